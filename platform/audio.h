@@ -1,0 +1,48 @@
+#pragma once
+// Sound over OpenAL Soft. With no device the driver is "None" and every call is
+// a silent no-op, so the game runs on without sound.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace plat {
+
+// Opens the default device. Returns false (driver "None") when there is none.
+bool AudioInit();
+void AudioShutdown();
+// "OpenAL" or "None".
+std::string AudioDriver();
+
+class Sound; // a decoded sample
+using SoundPtr = std::shared_ptr<Sound>;
+// Decodes WAV (PCM 8/16-bit) or Ogg Vorbis, chosen by the bytes' signature.
+// nullptr when the bytes cannot be decoded. Works without a device too.
+SoundPtr LoadSound(std::span<const uint8_t> bytes, bool loop);
+bool SoundLoops(const Sound& sound);
+// Length in milliseconds.
+int SoundLength(const Sound& sound);
+
+class ChannelImpl;
+// A playing voice. Copies share one voice. A null Channel is a valid no-op.
+using Channel = std::shared_ptr<ChannelImpl>;
+
+Channel AllocChannel();
+// Plays on a fresh channel, or on the given one (stopping what it played).
+Channel PlaySound(const SoundPtr& sound, Channel channel = nullptr);
+// Prepares a channel paused, for the caller to set its volume and resume.
+Channel CueSound(const SoundPtr& sound, Channel channel = nullptr);
+void StopChannel(const Channel& channel);
+void PauseChannel(const Channel& channel);
+void ResumeChannel(const Channel& channel);
+void SetChannelVolume(const Channel& channel, float volume); // 0..1
+float ChannelVolume(const Channel& channel);
+bool ChannelPlaying(const Channel& channel);
+bool ChannelPaused(const Channel& channel);
+
+// A streamed Ogg Vorbis or WAV file: queued buffers refilled by
+// UpdateAudioStreams on the main thread. nullptr when the file cannot be opened.
+Channel CreateAudioStream(const std::string& path, bool loop, bool paused);
+void UpdateAudioStreams();
+
+} // namespace plat

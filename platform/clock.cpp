@@ -1,0 +1,51 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace plat {
+namespace {
+
+ClockSource* g_source = nullptr;
+
+int64_t SteadyMs() {
+    using namespace std::chrono;
+    static const auto start = steady_clock::now();
+    return duration_cast<milliseconds>(steady_clock::now() - start).count();
+}
+
+std::mt19937_64& Generator() {
+    static std::mt19937_64 gen(12345);
+    return gen;
+}
+
+} // namespace
+
+int64_t MilliSecs() { return g_source ? g_source->NowMs() : SteadyMs(); }
+
+void SetClockSource(ClockSource* source) { g_source = source; }
+
+void Delay(int ms) {
+    if (g_source || ms <= 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void SeedRnd(int64_t seed) { Generator().seed(static_cast<uint64_t>(seed)); }
+
+int Rand(int lo, int hi) {
+    if (lo > hi) std::swap(lo, hi);
+    // Our own mapping rather than std::uniform_int_distribution, so that a seed
+    // gives the same numbers with every standard library.
+    const uint64_t span = uint64_t(int64_t(hi) - int64_t(lo)) + 1;
+    return int(int64_t(lo) + int64_t(Generator()() % span));
+}
+
+int Rand(int n) { return Rand(1, n); }
+
+double Rnd(double lo, double hi) {
+    const double unit = double(Generator()() >> 11) * (1.0 / 9007199254740992.0);
+    return lo + (hi - lo) * unit;
+}
+
+} // namespace plat

@@ -1,0 +1,32 @@
+#pragma once
+// The millisecond clock and the random generator the whole game uses.
+// Both can be replaced in tests so that runs are repeatable.
+#include <cstdint>
+
+namespace plat {
+
+// Milliseconds of steady time since an arbitrary start (64-bit, never wraps).
+int64_t MilliSecs();
+
+// A clock source; tests install a fake one that they step by hand.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual int64_t NowMs() = 0;
+};
+// nullptr restores the real steady clock. The caller keeps ownership.
+void SetClockSource(ClockSource* source);
+
+// Sleeps for the given time; a fake clock source makes this a no-op.
+void Delay(int ms);
+
+// Seeds the game's random generator (deterministic for a given seed).
+void SeedRnd(int64_t seed);
+// A whole number from lo to hi, both included; lo and hi may come in either order.
+int Rand(int lo, int hi);
+// A single argument: from 1 to n.
+int Rand(int n);
+// A real number in [lo, hi); with no arguments in [0, 1).
+double Rnd(double lo = 0.0, double hi = 1.0);
+
+} // namespace plat

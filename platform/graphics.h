@@ -1,0 +1,128 @@
+#pragma once
+// The 2D layer: a 1024x768 virtual screen in a window or desktop full screen
+// (letterboxed), images with handles and frames, and a drawing state.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/pixmap.h"
+
+namespace plat {
+
+// Numbered as the game's code expects them.
+enum class Blend { Mask = 1, Solid = 2, Alpha = 3, Light = 4, Shade = 5 };
+
+// Image flags: bit 1 filtered, bit 2 mipmapped (ignored); -1 means the default
+// (filtered). Kept for the callers' sake.
+constexpr int kImageFlagsDefault = -1;
+
+class Texture; // owned by the renderer side
+
+// A picture of one or more frames of equal size. The texture of each frame is
+// made on first draw and can be released (it is made again from the pixels).
+class Image {
+public:
+    Image(Pixmap pixels, int frameWidth, int frameHeight, int frameCount, int flags);
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    int Width() const { return frameWidth_; }
+    int Height() const { return frameHeight_; }
+    int Frames() const { return frameCount_; }
+    float HandleX() const { return handleX_; }
+    float HandleY() const { return handleY_; }
+    void SetHandle(float x, float y) { handleX_ = x; handleY_ = y; }
+    void MidHandle() { SetHandle(frameWidth_ / 2.0f, frameHeight_ / 2.0f); }
+    const Pixmap& Pixels() const { return pixels_; }
+    // One frame's pixels, cut from the strip (frames run left to right, then
+    // down).
+    Pixmap FramePixels(int frame) const;
+    // Frees the textures; the next draw makes them again.
+    void ReleaseTextures();
+    bool HasTextures() const;
+    // Used by the renderer.
+    Texture* FrameTexture(int frame);
+
+private:
+    Pixmap pixels_;
+    int frameWidth_, frameHeight_, frameCount_, flags_;
+    float handleX_ = 0, handleY_ = 0;
+    std::vector<std::unique_ptr<Texture>> textures_;
+};
+using ImagePtr = std::shared_ptr<Image>;
+
+// Whole picture as one frame. The handle is centred when AutoMidHandle is on.
+ImagePtr LoadImage(Pixmap pixels, int flags = kImageFlagsDefault);
+// A strip cut into count frames of w x h starting at frame first. nullptr when
+// the picture is too small for them.
+ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count, int flags = kImageFlagsDefault);
+void AutoMidHandle(bool on);
+bool AutoMidHandleOn();
+
+// --- The graphics context ---------------------------------------------------
+struct GraphicsOptions {
+    int width = 1024;
+    int height = 768;
+    bool fullScreen = false;
+    std::string title = "Zindle Farm";
+};
+// Opens the window (or desktop full screen) with a virtual screen of the given
+// size. Returns false when no window can be made.
+bool Graphics(const GraphicsOptions& options);
+void EndGraphics();
+bool GraphicsOpen();
+// Switches between window and desktop full screen, keeping the virtual size.
+void SetFullScreen(bool on);
+bool IsFullScreen();
+void SetWindowTitle(const std::string& title);
+// Shows the back buffer. sync waits for the display where it can.
+void Flip(bool sync = false);
+// Reads back the drawn (not yet flipped) virtual screen.
+Pixmap GrabScreen();
+// Show or hide the system pointer.
+void ShowMouse();
+void HideMouse();
+int VirtualWidth();
+int VirtualHeight();
+// Maps a window pixel to virtual-screen coordinates (letterbox aware).
+void WindowToVirtual(int wx, int wy, int& vx, int& vy);
+
+// --- Drawing state ----------------------------------------------------------
+void SetColor(int r, int g, int b);
+void GetColor(int& r, int& g, int& b);
+void SetAlpha(float a);
+float GetAlpha();
+void SetBlend(Blend blend);
+Blend GetBlend();
+void SetScale(float sx, float sy);
+void GetScale(float& sx, float& sy);
+void SetRotation(float degrees);
+float GetRotation();
+void SetOrigin(float x, float y);
+void GetOrigin(float& x, float& y);
+void SetHandle(float x, float y); // handle for rects/lines drawn without an image
+void SetViewport(int x, int y, int w, int h);
+void GetViewport(int& x, int& y, int& w, int& h);
+void SetClsColor(int r, int g, int b);
+// Restores colour white, alpha 1, alpha blend, scale 1, rotation 0, origin 0
+// and the full viewport.
+void ResetDrawState();
+
+// --- Drawing ----------------------------------------------------------------
+void Cls();
+void DrawImage(Image& image, float x, float y, int frame = 0);
+inline void DrawImage(const ImagePtr& image, float x, float y, int frame = 0) {
+    if (image) DrawImage(*image, x, y, frame);
+}
+// Draws the part (sx, sy, sw, sh) of a frame at x, y scaled to w x h.
+void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
+                      int frame = 0);
+void DrawImageRect(Image& image, float x, float y, float w, float h, int frame = 0);
+void DrawRect(float x, float y, float w, float h);
+void DrawLine(float x1, float y1, float x2, float y2);
+void DrawOval(float x, float y, float w, float h);
+void Plot(float x, float y);
+
+} // namespace plat

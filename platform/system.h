@@ -1,0 +1,33 @@
+#pragma once
+// The rest of what the operating system gives the game: message boxes,
+// per-user folders, the single-instance guard and the web browser.
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// A message box (SDL's; on standard error when no display can show one).
+void Notify(const std::string& text, bool serious);
+// Tests replace message boxes by a recorder; nullptr restores them.
+void SetNotifyHook(std::function<void(const std::string&, bool)> hook);
+
+// $XDG_DATA_HOME, or ~/.local/share, with a trailing slash.
+std::string UserDataFolder();
+// $XDG_PICTURES_DIR from user-dirs.dirs, or ~/Pictures, with a trailing slash.
+std::string PicturesFolder();
+
+// Takes an exclusive lock on a lock file named after title in the user's
+// runtime folder; false when another process holds it. The lock lives until
+// the process ends (the kernel releases it if the game dies).
+bool AcquireSingleInstance(const std::string& title);
+void ReleaseSingleInstance();
+
+// Opens the address with xdg-open, run directly (no shell). Tests replace the
+// opener; nullptr restores xdg-open.
+void OpenURL(const std::string& address);
+void SetOpenUrlHook(std::function<void(const std::string&)> hook);
+
+// Ends the process at once with the given code.
+[[noreturn]] void AppEnd(int code = 0);
+
+} // namespace plat

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the game with the sanitizers and runs every test headless, then runs
+# each fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps
+
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZF_SANITIZE=ON -DZF_BENCH=ON >/dev/null
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 300
+
+# Fuzzers: clang with libFuzzer, their own build tree.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZF_FUZZ=ON -DZF_SANITIZE=ON \
+  -DZF_TESTS=OFF -DZF_BENCH=OFF -DZF_DATA=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs"
+fuzz_seconds=${ZF_FUZZ_SECONDS:-30}
+status=0
+pids=()
+for f in build-fuzz/fuzz/*; do
+  [ -x "$f" ] || continue
+  name=$(basename "$f")
+  corpus=tests/fuzz/corpus/$name
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  ( "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 "$work" \
+      >"build-fuzz/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name: FAILED"; tail -n 40 "build-fuzz/$name.log"; exit 1; } &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || status=1; done
+exit $status
