@@ -7,7 +7,8 @@
 
 // Decodes by byte-order mark: UTF-16 LE/BE when the data starts with FF FE or
 // FE FF, UTF-8 when it starts with EF BB BF, else one 8-bit (Latin-1)
-// character per byte. The mark itself is dropped.
+// character per byte, unless unmarked text is valid UTF-8. The mark itself is
+// dropped.
 std::string DecodeText(std::span<const uint8_t> bytes);
 
 // One 8-bit (Latin-1) character per byte, as UTF-8.
