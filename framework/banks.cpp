@@ -1,0 +1,57 @@
+#include "framework/banks.h"
+
+#include "framework/fatal_error.h"
+#include "framework/image_load.h"
+#include "platform/files.h"
+
+TImageBank* ImageBank = nullptr;
+TSoundBank* SoundBank = nullptr;
+
+std::string UpperCase(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string BankKey(const std::string& file, const std::string& key) {
+    if (!key.empty()) return UpperCase(key);
+    const size_t slash = file.find_last_of('/');
+    const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+    return UpperCase(plat::StripExt(name));
+}
+
+TGameImagePtr TImageBank::Load(const std::string& file, const std::string& key, int flags, int midHandle) {
+    std::string path = Path + file;
+    if (plat::ExtractExt(file).empty()) path += ".png";
+    auto image = TGameImage::Load(path, flags, midHandle);
+    Insert(BankKey(file, key), image);
+    return image;
+}
+
+TGameImagePtr TImageBank::Find(const std::string& name) const {
+    auto it = images.find(UpperCase(name));
+    if (it == images.end()) FatalError("Image '" + name + "' was Not found in the ImageBank");
+    return it->second;
+}
+
+TGameSoundPtr TSoundBank::Load(const std::string& file, float pitch, float volume, const std::string& key,
+                               int loop) {
+    std::string path = Path + file;
+    if (plat::ExtractExt(file).empty()) path += ".wav";
+    const auto bytes = plat::ReadFileBytes(ResolvePathNoCase(path));
+    plat::SoundPtr sound = bytes ? plat::LoadSound(*bytes, loop != 0) : nullptr;
+    if (!sound) FatalError("Error loading sample " + path);
+    auto gs = std::make_shared<TGameSound>();
+    gs->key = BankKey(file, key);
+    gs->sound = std::move(sound);
+    gs->pitch = pitch;
+    gs->volume = volume;
+    gs->loop = loop;
+    sounds[gs->key] = gs;
+    return gs;
+}
+
+TGameSoundPtr TSoundBank::Find(const std::string& name) const {
+    auto it = sounds.find(UpperCase(name));
+    return it == sounds.end() ? nullptr : it->second;
+}

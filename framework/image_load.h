@@ -1,0 +1,13 @@
+#pragma once
+// Loading pictures by path for the framework's own needs.
+#include <string>
+
+#include "platform/graphics.h"
+
+// The picture at path (letter case ignored below the data folder); fatal
+// with "Error loading bitmap " + path when it is missing or unreadable.
+plat::ImagePtr LoadImageOrFail(const std::string& path, int flags = -1);
+// The same, or nullptr when the file is missing (optional pictures).
+plat::ImagePtr LoadImageIfExists(const std::string& path, int flags = -1);
+// Resolves a path without regard to letter case; the path itself when not found.
+std::string ResolvePathNoCase(const std::string& path);

@@ -1,0 +1,31 @@
+#pragma once
+// A screen of the game: the title, a level, the trophy room... The game
+// object runs the current screen's Logic every tick and its Draw every frame.
+#include <string>
+
+#include "platform/graphics.h"
+
+class TScreen {
+public:
+    virtual ~TScreen() = default;
+    // Called by the screen change before Start.
+    virtual void Load() {}
+    // Base start: shows the framework pointer, clears IgnoreEscapeKey, becomes
+    // the current screen, flushes input and restarts the logic timer.
+    virtual void Start();
+    virtual void Logic() {}
+    // Base draw: the background picture, or a cleared screen.
+    virtual void Draw();
+    // Called when the screen is left; releases the background.
+    virtual void Kill();
+    // The screen's own keys, handled by the game object's ReadKeys.
+    virtual void SpecificKeys() {}
+    // Escape, when the game object's own handling is on.
+    virtual void EscapePressed() {}
+
+    // Loads the background picture from the image folder; fatal when missing.
+    void ImageLoad(const std::string& file, int flags = -1, int midHandle = 1);
+
+    std::string name;
+    plat::ImagePtr background;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The game's sound channels: a fixed array of voices, each sound played on a
+// free one at the game's sound volume.
+#include <vector>
+
+#include "framework/banks.h"
+#include "platform/audio.h"
+
+class TGameChannel {
+public:
+    plat::Channel channel;
+    float volume = 1;
+    bool Playing() const { return plat::ChannelPlaying(channel); }
+};
+
+class TChannelArray {
+public:
+    void Create(int n);
+    // Plays the sound on the given channel, or on the first free one (the
+    // oldest when all are busy), at volume x the game's sound volume.
+    // Returns the channel used, or nullptr when nothing played.
+    TGameChannel* PlayGameSound(const TGameSoundPtr& sound, TGameChannel* channel = nullptr, float volume = 1,
+                                int pitchShift = 0);
+    void StopAll();
+
+    std::vector<TGameChannel> channels;
+    float MaxVol = 16;
+
+private:
+    size_t next_ = 0;
+};
