@@ -163,6 +163,7 @@ int TGame::MainLogicLoop() {
 
 void TGame::DoPeekEvent() {
     plat::PollSystem();
+    Mouse.UpdateCoords();
     if (plat::AppTerminate()) InstantExit = 1;
     const bool focused = plat::WindowHasFocus() && !plat::AppSuspended();
     if (focused != wasFocused_) {
@@ -188,6 +189,8 @@ void TGame::ReadKeys() {
 }
 
 int TGame::LogicWrapper() {
+    Mouse.ClearMouseHit();
+    Mouse.Manage();
     DoPeekEvent();
     ReadKeys();
     if (InstantExit) return -1;

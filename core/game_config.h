@@ -1,0 +1,20 @@
+#pragma once
+// The game's own small settings file, "config.ini" in the shared data folder.
+#include <memory>
+
+#include "framework/ini_file.h"
+
+extern std::unique_ptr<TIniFile> Config;
+extern int ShowTimerSetting;
+extern int FirstRunSetting;
+
+// Config holds exactly the two keys with the current values.
+void StoreConfigValues();
+// The two settings from Config's lines.
+void ReadConfigValues();
+// StoreConfigValues, then Config.Save. Nothing is written before Config has
+// a file name (an error early in set-up writes no stray file).
+void SaveConfig();
+// Lenient text-to-int: leading blanks and a sign allowed, stops at the first
+// non-digit, no digits give 0.
+int TextToInt(const std::string& text);

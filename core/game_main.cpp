@@ -1,0 +1,282 @@
+#include "core/game_main.h"
+
+#include <exception>
+
+#include "core/asset_loading.h"
+#include "core/game_config.h"
+#include "core/game_screen.h"
+#include "core/high_scores.h"
+#include "core/level_effects.h"
+#include "core/loading_screen.h"
+#include "core/morvane_game.h"
+#include "core/mouse_clicks.h"
+#include "core/screens.h"
+#include "core/text_source.h"
+#include "core/ui_state.h"
+#include "farm/game_play.h"
+#include "framework/banks.h"
+#include "framework/fatal_error.h"
+#include "frontend/title_screen.h"
+#include "level_ui/level_messages.h"
+#include "level_ui/tutorial.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/image_font.h"
+#include "platform/input.h"
+#include "platform/pixmap.h"
+#include "platform/system.h"
+
+std::string LevelDataPath;
+std::string ResourcesPath;
+std::shared_ptr<TPakFileManager> PakFiles;
+std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialText, TrophyText;
+plat::ImageFontPtr ImageFont20, ImageFont25;
+int ScreenCentreX = 512, ScreenCentreY = 384;
+TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
+TZindleFarmHighScoreList* HighScoresNormal = nullptr;
+TZindleFarmHighScoreList* HighScoresExpert = nullptr;
+TState* SharedState = nullptr;
+
+const char* const kFirstRunWebPage = "https://zindlefarm.example/getting-started";
+
+namespace {
+const char* const kTitle = "Zindle Farm";
+const char* const kSubPath = "Morvane Games/Zindle Farm/MorvaneGames";
+const char* const kMissingArchive =
+    "Error: Did not find 'data/resources/data.pak' file. Please re-install the game.";
+
+// Owners of the singletons; the globals point into them.
+struct Singletons {
+    std::unique_ptr<MVMouse> mouse;
+    std::unique_ptr<MVLoadingScreen> loadingScreen;
+    std::unique_ptr<TImageBank> imageBank;
+    std::unique_ptr<TSoundBank> soundBank;
+    std::unique_ptr<TTitleScreen> titleScreen;
+    std::unique_ptr<TGameScreen> gameScreen;
+    std::unique_ptr<TLoadScreen> loadScreen;
+    std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
+    std::unique_ptr<TMorvaneGame> game;
+    std::unique_ptr<TTutorial> tutorial;
+    std::unique_ptr<TLevelMessages> levelMessages;
+    std::unique_ptr<TState> state;
+};
+Singletons g_own;
+} // namespace
+
+void CreateSingletons() {
+    Config = std::make_unique<TIniFile>();
+    GamePlay = std::make_unique<TGamePlay>();
+    g_own.mouse = std::make_unique<MVMouse>();
+    GameMouse = g_own.mouse.get();
+    g_own.loadingScreen = std::make_unique<MVLoadingScreen>();
+    GameLoadingScreen = g_own.loadingScreen.get();
+    g_own.imageBank = std::make_unique<TImageBank>();
+    ImageBank = g_own.imageBank.get();
+    g_own.soundBank = std::make_unique<TSoundBank>();
+    SoundBank = g_own.soundBank.get();
+    g_own.titleScreen = std::make_unique<TTitleScreen>();
+    GameTitleScreen = g_own.titleScreen.get();
+    g_own.gameScreen = std::make_unique<TGameScreen>();
+    GameScreen = g_own.gameScreen.get();
+    g_own.loadScreen = std::make_unique<TLoadScreen>();
+    LoadScreen = g_own.loadScreen.get();
+    g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
+    HighScoresRelaxed = g_own.relaxed.get();
+    g_own.normal = std::make_unique<TZindleFarmHighScoreList>();
+    HighScoresNormal = g_own.normal.get();
+    g_own.expert = std::make_unique<TZindleFarmHighScoreList>();
+    HighScoresExpert = g_own.expert.get();
+    ScreenWidth = 1024;
+    ScreenHeight = 768;
+    ScreenCentreX = ScreenWidth / 2;
+    ScreenCentreY = ScreenHeight / 2;
+}
+
+void DestroySingletons() {
+    g_own = Singletons{};
+    MorvaneGame = nullptr;
+    Game = nullptr;
+    GameMouse = nullptr;
+    GameLoadingScreen = nullptr;
+    ImageBank = nullptr;
+    SoundBank = nullptr;
+    GameTitleScreen = nullptr;
+    GameScreen = nullptr;
+    LoadScreen = nullptr;
+    HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
+    Tutorial = nullptr;
+    LevelMessages = nullptr;
+    SharedState = nullptr;
+    GamePlay.reset();
+    Config.reset();
+    PakFiles.reset();
+    GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
+    ImageFont20 = ImageFont25 = nullptr;
+    SetPakTextSource(nullptr);
+    SetErrorLogFolder("");
+    ShowTimerSetting = 1;
+    FirstRunSetting = 1;
+    InitStage = 0;
+}
+
+void LoadGameTexts() {
+    GameText = MVGameText::Create("game.txt", 1);
+    ComicStripText = MVGameText::Create("comicstrip.txt", 1);
+    TipsText = MVGameText::Create("tips.txt", 1);
+    TutorialText = MVGameText::Create("tutorial.txt", 1);
+    TrophyText = MVGameText::Create("trophy.txt", 1);
+}
+
+void CheckTextReloadKey() {
+    if (plat::KeyDown(plat::vk::LControl) && plat::KeyDown(plat::vk::LShift) && plat::KeyHit(plat::vk::F5))
+        LoadGameTexts();
+}
+
+void StartFirstScreen() {
+    LoadScreen->Load();
+    LoadScreen->Start();
+    Game->CurrentTScreen = LoadScreen;
+}
+
+void StartGameScreens() {
+    LoadStartupImages();
+    StartFirstScreen();
+}
+
+void SetupGame() {
+    plat::SetMaskColor(250, 95, 225);
+    g_own.game = std::make_unique<TMorvaneGame>();
+    MorvaneGame = g_own.game.get();
+    Game = MorvaneGame;
+    Game->MusicSetVolume(25, 0);
+    Game->SoundSetVolume(60, 0);
+    Game->SpeechSetVolume(80, 0);
+    Game->DataInAppBundle = 1;
+    Game->SetSubPathWrapper(kSubPath, 0);
+    Game->CheckGoodExit();
+    Game->Init(0, 0);
+    Game->ChannelsCreate(16);
+    Game->Channels.MaxVol = 16.0f;
+    Game->SetEscapeSound("buttonclick");
+    Game->IgnoreDebugKey = 1;
+    Game->IgnoreFrameworkKeys = 1;
+    GameStartTime = int(plat::MilliSecs());
+    Game->FadeMouse = 1;
+    Game->FixedRateLogic.JitterCorrection = 0;
+    Game->MusicFadeIn = 0;
+    Game->PauseOnLossOfFullScreenFocus = 1;
+
+    LevelDataPath = Game->DataPrefix + "data/levels/";
+    ResourcesPath = Game->DataPrefix + "data/resources/";
+    if (plat::FileType(ResourcesPath + "data.pak") != plat::FileKind::File) FatalError(kMissingArchive, 0);
+    PakFiles = TPakFileManager::Create(ResourcesPath, ".pak");
+    SetPakTextSource([](const std::string& name) -> std::optional<std::string> {
+        if (!PakFiles) return std::nullopt;
+        auto item = PakFiles->GetItem(name);
+        if (!item) return std::nullopt;
+        return item->GetText();
+    });
+    LoadEffects();
+    LoadGameTexts();
+    GamePlay = std::make_unique<TGamePlay>();
+
+    auto font = PakFiles->GetItem("calibri.ttf");
+    if (!font) FatalError("Error loading font calibri.ttf");
+    ImageFont20 = plat::LoadImageFont(font->GetBinary(), 20, 4);
+    ImageFont25 = plat::LoadImageFont(font->GetBinary(), 25, 4);
+    if (!ImageFont20 || !ImageFont25) FatalError("Error loading font calibri.ttf");
+
+    ImageBank->SetPath(Game->ImagePath);
+    SoundBank->SetPath(Game->SoundPath);
+
+    Config->FileName = Game->SubPath + "config";
+    StoreConfigValues();
+    Config->Load();
+    ReadConfigValues();
+
+    g_own.tutorial = std::make_unique<TTutorial>();
+    Tutorial = g_own.tutorial.get();
+    Tutorial->LoadTutorial();
+    g_own.levelMessages = std::make_unique<TLevelMessages>();
+    LevelMessages = g_own.levelMessages.get();
+    LevelMessages->Init();
+
+    HighScoresRelaxed->Create("relaxed", 10);
+    HighScoresRelaxed->Load();
+    HighScoresNormal->Create("normal", 10);
+    HighScoresNormal->Load();
+    HighScoresExpert->Create("expert", 10);
+    HighScoresExpert->Load();
+
+    Game->GraphicsCreate();
+    plat::HideMouse();
+    StartGameScreens();
+    plat::FlushInput();
+    g_own.state = std::make_unique<TState>();
+    SharedState = g_own.state.get();
+    SharedState->ClearAll();
+}
+
+bool RunMainLoopPass() {
+    CheckTextReloadKey();
+    if (Game->MainLogicLoop() == -1) return false;
+    Game->ScreenDraw();
+    return true;
+}
+
+void OpenFirstRunWebPage(int flag) {
+    if (flag == 0) return;
+    if (Game && Game->FullScreen) plat::EndGraphics();
+    plat::OpenURL(kFirstRunWebPage);
+}
+
+void ShutDownGame(int saveGame) {
+    // Every step is tried even when one before it failed: the way out must
+    // not be blocked, and what can be saved is saved.
+    auto attempt = [](auto&& step) {
+        try {
+            step();
+        } catch (const std::exception& e) {
+            HandleFatalException(e);
+        } catch (...) {
+            HandleFatalException(std::string("Unknown error while quitting"));
+        }
+    };
+    (void)saveGame; // the player's unsaved game is saved here once profiles exist
+    if (Game) {
+        attempt([] { Game->MakeGoodExit(); });
+        attempt([] { Game->Kill(); });
+    }
+    attempt([] { plat::ShowMouse(); });
+    attempt([] { OpenFirstRunWebPage(FirstRunSetting); });
+    FirstRunSetting = 0;
+    attempt([] { SaveConfig(); });
+}
+
+void QuitGame(int saveGame) {
+    ShutDownGame(saveGame);
+    plat::AudioShutdown();
+    plat::EndGraphics();
+    plat::AppEnd(0);
+}
+
+void GameMain() {
+    CreateSingletons();
+    if (!plat::AcquireSingleInstance(kTitle)) plat::AppEnd(0);
+    plat::SeedRnd(plat::MilliSecs());
+    plat::InstallTerminateSignals();
+    try {
+        SetupGame();
+        Game->FixedRateLogic.Init();
+        while (RunMainLoopPass()) {
+        }
+    } catch (const std::exception& e) {
+        HandleFatalException(e);
+        QuitGame(0);
+    } catch (...) {
+        HandleFatalException(std::string("Unknown error"));
+        QuitGame(0);
+    }
+    QuitGame(1);
+}

@@ -1,0 +1,41 @@
+#include "core/game_screen.h"
+
+#include "core/screens.h"
+#include "farm/game_play.h"
+#include "framework/game.h"
+#include "level_ui/game_gui.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+
+TGameScreen* GameScreen = nullptr;
+
+void TGameScreen::Load() {
+    name = "game";
+    Game->Mouse.ParticleList.clear();
+    Game->Mouse.ParticleFunc = nullptr;
+    Game->FadeMusic = 0;
+    GameGUI = std::make_unique<TGameGUI>();
+    GameGUI->Load();
+}
+
+void TGameScreen::Start() {
+    TScreen::Start();
+    GameGUI->Start();
+    Game->GameFade.Init(DefaultFadeLength, 0, nullptr, 0, 0);
+    Game->Mouse.On();
+    Game->IgnoreEscapeKey = 1;
+    plat::FlushInput();
+    Game->FixedRateLogic.Init();
+}
+
+void TGameScreen::Logic() {
+    GameGUI->Logic();
+    GamePlay->Logic();
+}
+
+void TGameScreen::Draw() {
+    plat::Cls();
+    plat::SetBlend(plat::Blend::Alpha);
+    GamePlay->Draw();
+    GameGUI->Draw();
+}

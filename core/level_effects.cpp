@@ -1,0 +1,3 @@
+#include "core/level_effects.h"
+
+void LoadEffects() {}

@@ -1,0 +1,3 @@
+#include "farm/game_play.h"
+
+std::unique_ptr<TGamePlay> GamePlay;

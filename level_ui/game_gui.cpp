@@ -1,0 +1,3 @@
+#include "level_ui/game_gui.h"
+
+std::unique_ptr<TGameGUI> GameGUI;
