@@ -28,7 +28,8 @@ public:
     void Read(const std::string& name, int fromPak);
     void ReadText(std::string_view text, const std::string& name);
 
-    // The lines stored under the upper-cased key; empty when absent.
+    // The lines stored under the upper-cased key; empty when absent. Valid
+    // until the next Read.
     const std::vector<std::string>& Find(std::string_view key) const;
     // Those lines joined with CR LF, no line end after the last; "" when absent.
     std::string FindString(std::string_view key) const;

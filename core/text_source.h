@@ -2,10 +2,12 @@
 // Where the text tables and level files come from: the resource archive
 // (through a source that start-up wires to the archive manager) or a loose
 // file on disk.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // A text file the game cannot do without is missing or broken. Fatal: the
 // game's top-level handler shows the message.
