@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/text_decode.h"
+#include "framework/text_decode.h"
 
 namespace {
 

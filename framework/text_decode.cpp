@@ -1,4 +1,4 @@
-#include "core/text_decode.h"
+#include "framework/text_decode.h"
 
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
