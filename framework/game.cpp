@@ -5,7 +5,7 @@
 
 #include "framework/fatal_error.h"
 #include "framework/logic_time.h"
-#include "framework/settings_file.h"
+#include "framework/ini_file.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -65,11 +65,22 @@ void TGame::Init(int, int) {
     if (!plat::CreateFolders(SubPath)) FatalError("Error: cannot create the folder " + SubPath);
     plat::CreateFolders(ProfilePath);
     if (!plat::FileExists(SettingsFile)) plat::CopyFile(DataPrefix + "data/default.ini", SettingsFile);
-    if (auto values = ReadSettingsFile(SettingsFile)) ApplySettings(*values);
+    ReadSettings();
     SoundDriver = plat::AudioInit() ? plat::AudioDriver() : "None";
 }
 
-void TGame::ApplySettings(const std::map<std::string, std::string>& v) {
+TIniFile TGame::SettingsIni() const {
+    TIniFile ini;
+    ini.FileName = plat::StripExt(SettingsFile);
+    for (const auto& [key, value] : CurrentSettings()) ini.Add(key, value);
+    return ini;
+}
+
+void TGame::ReadSettings() {
+    TIniFile ini = SettingsIni();
+    ini.Load();
+    std::map<std::string, std::string> v;
+    for (const TIniLine& line : ini) v[line.Name] = line.Value;
     auto get = [&](const char* key, int fallback) {
         auto it = v.find(key);
         return it == v.end() ? fallback : ToInt(it->second, fallback);
@@ -85,7 +96,7 @@ void TGame::ApplySettings(const std::map<std::string, std::string>& v) {
     if (auto it = v.find("PROFILENAME"); it != v.end()) ProfileName = it->second;
 }
 
-std::map<std::string, std::string> TGame::CurrentSettings() const {
+std::vector<std::pair<std::string, std::string>> TGame::CurrentSettings() const {
     return {{"MUSICVOLUME", std::to_string(MusicVolume)},
             {"SOUNDVOLUME", std::to_string(SoundVolume)},
             {"SPEECHVOLUME", std::to_string(SpeechVolume)},
@@ -100,8 +111,7 @@ std::map<std::string, std::string> TGame::CurrentSettings() const {
 void TGame::IniUpdate(int flag) {
     if (SettingsFile.empty()) return;
     if (flag) plat::WriteFileAtomic(MarkerPath(kSettingsChangedMarker), std::string("1"));
-    if (!WriteSettingsFile(SettingsFile, CurrentSettings()))
-        FatalError("Error: could not write the settings file " + SettingsFile);
+    SettingsIni().Save();
 }
 
 void TGame::MakeGoodExit() {

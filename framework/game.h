@@ -4,9 +4,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/fixed_rate_logic.h"
 #include "framework/game_fade.h"
+#include "framework/ini_file.h"
 #include "framework/mouse_pointer.h"
 #include "framework/screen.h"
 #include "framework/sound_channels.h"
@@ -137,8 +140,10 @@ public:
     static std::string DataPrefixOverride;
 
 protected:
-    void ApplySettings(const std::map<std::string, std::string>& values);
-    std::map<std::string, std::string> CurrentSettings() const;
+    // The settings file's keys with the current values, in file order.
+    std::vector<std::pair<std::string, std::string>> CurrentSettings() const;
+    TIniFile SettingsIni() const;
+    void ReadSettings();
     std::string MarkerPath(const char* name) const { return SubPath + name; }
     bool wasFocused_ = true;
 };
