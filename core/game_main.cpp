@@ -32,6 +32,7 @@ std::string ResourcesPath;
 std::shared_ptr<TPakFileManager> PakFiles;
 std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialText, TrophyText;
 plat::ImageFontPtr ImageFont20, ImageFont25;
+TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
 int ScreenCentreX = 512, ScreenCentreY = 384;
 TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
 TZindleFarmHighScoreList* HighScoresNormal = nullptr;
@@ -113,6 +114,7 @@ void DestroySingletons() {
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
     ImageFont20 = ImageFont25 = nullptr;
+    Font13 = Font16 = Font20 = Font25 = Font25b = Font45 = FontPrice = nullptr;
     SetPakTextSource(nullptr);
     SetErrorLogFolder("");
     ShowTimerSetting = 1;
@@ -179,6 +181,7 @@ void SetupGame() {
     });
     LoadEffects();
     LoadGameTexts();
+    SetTextShadow(2.0f, 2.0f, 0.8f);
     GamePlay = std::make_unique<TGamePlay>();
 
     auto font = PakFiles->GetItem("calibri.ttf");
@@ -186,6 +189,11 @@ void SetupGame() {
     ImageFont20 = plat::LoadImageFont(font->GetBinary(), 20, 4);
     ImageFont25 = plat::LoadImageFont(font->GetBinary(), 25, 4);
     if (!ImageFont20 || !ImageFont25) FatalError("Error loading font calibri.ttf");
+
+    const std::pair<TBitmapFontPtr*, const char*> fonts[] = {
+        {&Font13, "font13"}, {&Font16, "font16"}, {&Font20, "font20"},  {&Font25, "font25"},
+        {&Font25b, "font25b"}, {&Font45, "font45"}, {&FontPrice, "fontPrice"}};
+    for (const auto& [font, name] : fonts) *font = TBitmapFont::Create(ResourcesPath + name, -1, 1, 0, ".bin");
 
     ImageBank->SetPath(Game->ImagePath);
     SoundBank->SetPath(Game->SoundPath);

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/game_config.h"
+#include "core/game_main.h"
+#include "core/loading_screen.h"
+#include "core/morvane_game.h"
+#include "core/mouse_clicks.h"
+#include "core/screens.h"
+#include "framework/fatal_error.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "support/game_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+TEST(GameStartup, ReachesTheTitleScreenAndWritesTheConfigOnQuit) {
+    GameHarness h;
+    ASSERT_TRUE(h.Start()) << (h.Messages.empty() ? "" : h.Messages[0]);
+    EXPECT_EQ(Game->CurrentTScreen, static_cast<TScreen*>(LoadScreen));
+    h.Ticks(1); // the first frame runs the whole load
+    EXPECT_EQ(Game->CurrentTScreen, reinterpret_cast<TScreen*>(GameTitleScreen));
+    EXPECT_EQ(GameLoadingScreen->LoadingBar.Progressed, 46);
+    EXPECT_TRUE(GameLoadingScreen->Finished);
+    EXPECT_FALSE(Game->Fading());
+    h.Ticks(20);
+    h.Stop();
+    EXPECT_EQ(ReadAll(h.SharedFolder() + "config.ini"), "SHOWTIMER=1\r\nFIRSTRUN=0\r\n");
+    EXPECT_TRUE(h.Messages.empty());
+}
+
+TEST(GameStartup, AConfigWithExtraLinesKeepsOnlyItsTwoKeys) {
+    GameHarness h;
+    fs::create_directories(h.SharedFolder());
+    std::ofstream(h.SharedFolder() + "config.ini") << "SHOWTIMER=0\nFOO=bar\nFIRSTRUN=0\n";
+    ASSERT_TRUE(h.Start());
+    EXPECT_EQ(ShowTimerSetting, 0);
+    EXPECT_EQ(FirstRunSetting, 0);
+    EXPECT_EQ(ReadAll(h.SharedFolder() + "config.ini"), "SHOWTIMER=0\r\nFIRSTRUN=0\r\n");
+    h.Stop();
+    EXPECT_TRUE(h.OpenedUrls.empty()) << "FIRSTRUN 0 never opens the page";
+}
+
+TEST(GameStartup, TheFirstRunPageOpensOnTheFirstExitOnly) {
+    std::string userData;
+    {
+        GameHarness h;
+        ASSERT_TRUE(h.Start());
+        h.Ticks(2);
+        h.Stop();
+        EXPECT_EQ(h.OpenedUrls.size(), 1u);
+        // Keep the player's data for the second run.
+        userData = h.UserData() + "-kept";
+        fs::remove_all(userData);
+        fs::copy(h.UserData(), userData, fs::copy_options::recursive);
+    }
+    GameHarness h2;
+    fs::remove_all(h2.UserData());
+    fs::copy(userData, h2.UserData(), fs::copy_options::recursive);
+    fs::remove_all(userData);
+    ASSERT_TRUE(h2.Start());
+    h2.Ticks(2);
+    h2.Stop();
+    EXPECT_TRUE(h2.OpenedUrls.empty());
+}
+
+TEST(GameStartup, AMissingArchiveIsReportedAndLogged) {
+    const fs::path data = fs::temp_directory_path() / ("zf-noarchive-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data / "data" / "resources");
+    fs::copy_file(BuildDir() + "/data/default.ini", data / "data" / "default.ini");
+    GameHarness h;
+    TGame::DataPrefixOverride = data.string() + "/";
+    EXPECT_FALSE(h.Start());
+    const std::string msg = "Error: Did not find 'data/resources/data.pak' file. Please re-install the game.";
+    ASSERT_GE(h.Messages.size(), 2u);
+    EXPECT_EQ(h.Messages[0], msg);
+    EXPECT_NE(h.Messages[1].find(msg), std::string::npos);
+    const std::string log = ReadAll(h.SharedFolder() + "ErrorLog.txt");
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_NE(log.find(msg), std::string::npos);
+    EXPECT_FALSE(plat::FileExists(h.SharedFolder() + "config.ini")) << "no config before it had a name";
+    fs::remove_all(data);
+}
+
+TEST(GameStartup, LeftCtrlShiftF5ReloadsTheTexts) {
+    GameHarness h;
+    ASSERT_TRUE(h.Start());
+    h.Ticks(1);
+    struct Case {
+        int ctrl, shift;
+        bool reloads;
+    } cases[] = {
+        {plat::vk::LControl, plat::vk::LShift, true},
+        {plat::vk::RControl, plat::vk::LShift, false},
+        {plat::vk::LControl, plat::vk::RShift, false},
+    };
+    for (const Case& c : cases) {
+        const auto before = GameText;
+        h.HoldKey(c.ctrl, true);
+        h.HoldKey(c.shift, true);
+        h.PressKey(plat::vk::F5);
+        h.HoldKey(c.ctrl, false);
+        h.HoldKey(c.shift, false);
+        h.Ticks(1);
+        EXPECT_EQ(GameText != before, c.reloads) << c.ctrl << " " << c.shift;
+    }
+    h.Stop();
+}
+
+// A screen that counts its ticks.
+class ProbeScreen : public TScreen {
+public:
+    void Logic() override { ++ticks; }
+    void Load() override { ++loads; }
+    int ticks = 0, loads = 0;
+};
+
+TEST(LogicWrapper, PauseHoldsTheLogicOnlyAfterTheFirstFiveSeconds) {
+    struct Case {
+        int64_t sinceStartMs;
+        bool runs;
+    } cases[] = {{4000, true}, {6000, false}};
+    for (const Case& c : cases) {
+        GameHarness h;
+        ASSERT_TRUE(h.Start());
+        h.Ticks(1);
+        ProbeScreen probe;
+        Game->CurrentTScreen = &probe;
+        h.clock.Advance(c.sinceStartMs);
+        Game->FixedRateLogic.Init();
+        Game->Paused = 1;
+        h.Ticks(3);
+        EXPECT_EQ(probe.ticks > 0, c.runs) << c.sinceStartMs;
+        Game->Paused = 0;
+        Game->CurrentTScreen = nullptr;
+        h.Stop();
+    }
+}
+
+TEST(LogicWrapper, AFadeWithoutAnimationHoldsMouseAndScreen) {
+    GameHarness h;
+    ASSERT_TRUE(h.Start());
+    h.Ticks(1);
+    ProbeScreen probe;
+    Game->CurrentTScreen = &probe;
+    Game->GameFade.Init(500, 1, nullptr, 0);
+    plat::InjectMouseButton(1, true);
+    h.Ticks(10);
+    EXPECT_EQ(probe.ticks, 0);
+    EXPECT_EQ(GameMouse->LeftClick(), 0);
+    plat::InjectMouseButton(1, false);
+    Game->CurrentTScreen = nullptr;
+    h.Stop();
+}
+
+TEST(LogicWrapper, AKeyPressCutsAFadeShort) {
+    GameHarness h;
+    ASSERT_TRUE(h.Start());
+    h.Ticks(1);
+    Game->GameFade.Init(5000, 0, nullptr, 1);
+    h.Ticks(2);
+    ASSERT_TRUE(Game->Fading());
+    h.PressKey(plat::vk::Space);
+    EXPECT_FALSE(Game->Fading());
+    h.Stop();
+}
+
+TEST(LogicWrapper, WithFadesOffAScreenChangeHappensInTheSameTick) {
+    GameHarness h;
+    ASSERT_TRUE(h.Start());
+    h.Ticks(1);
+    Game->Fade = 0;
+    ProbeScreen next;
+    // A screen that asks for the change during its own logic.
+    class Asker : public TScreen {
+    public:
+        TScreen* target = nullptr;
+        void Logic() override { Game->ChangeScreenTo(target); }
+    } asker;
+    asker.target = &next;
+    Game->CurrentTScreen = &asker;
+    h.Ticks(1);
+    EXPECT_EQ(Game->CurrentTScreen, static_cast<TScreen*>(&next));
+    EXPECT_EQ(next.loads, 1);
+    Game->CurrentTScreen = nullptr;
+    h.Stop();
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "support/game_harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/game_main.h"
+#include "framework/fatal_error.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "platform/system.h"
+
+namespace fs = std::filesystem;
+
+std::string BuildDir() {
+    const char* d = std::getenv("ZF_BUILD_DIR");
+    return d ? d : ".";
+}
+
+std::string SourceDir() {
+    const char* d = std::getenv("ZF_SOURCE_DIR");
+    return d ? d : ".";
+}
+
+GameHarness::GameHarness() {
+    static int counter = 0;
+    userData_ = (fs::temp_directory_path() /
+                 ("zf-harness-" + std::to_string(::getpid()) + "-" + std::to_string(counter++)))
+                    .string();
+    fs::remove_all(userData_);
+    fs::create_directories(userData_);
+    if (const char* old = std::getenv("XDG_DATA_HOME")) {
+        hadXdg_ = true;
+        oldXdg_ = old;
+    }
+    ::setenv("XDG_DATA_HOME", userData_.c_str(), 1);
+    TGame::DataPrefixOverride = BuildDir() + "/";
+    plat::SetNotifyHook([this](const std::string& text, bool) { Messages.push_back(text); });
+    plat::SetOpenUrlHook([this](const std::string& url) { OpenedUrls.push_back(url); });
+}
+
+GameHarness::~GameHarness() {
+    if (running) Stop();
+    DestroySingletons();
+    plat::EndGraphics();
+    plat::SetNotifyHook(nullptr);
+    plat::SetOpenUrlHook(nullptr);
+    TGame::DataPrefixOverride.clear();
+    if (hadXdg_)
+        ::setenv("XDG_DATA_HOME", oldXdg_.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    std::error_code ec;
+    fs::remove_all(userData_, ec);
+}
+
+std::string GameHarness::SharedFolder() const {
+    return userData_ + "/Morvane Games/Zindle Farm/MorvaneGames/";
+}
+
+bool GameHarness::Start() {
+    CreateSingletons();
+    try {
+        SetupGame();
+        Game->FixedRateLogic.Init();
+        running = true;
+    } catch (const std::exception& e) {
+        HandleFatalException(e);
+        ShutDownGame(0);
+        running = false;
+    }
+    return running;
+}
+
+void GameHarness::Ticks(int n) {
+    for (int i = 0; i < n && running; ++i) {
+        clock.Advance(5);
+        try {
+            running = RunMainLoopPass();
+        } catch (const std::exception& e) {
+            HandleFatalException(e);
+            running = false;
+        }
+    }
+}
+
+void GameHarness::PressKey(int code) {
+    plat::InjectKey(code, true);
+    Ticks(1);
+    plat::InjectKey(code, false);
+    Ticks(1);
+}
+
+void GameHarness::HoldKey(int code, bool down) { plat::InjectKey(code, down); }
+
+void GameHarness::MoveMouse(int x, int y) {
+    plat::InjectMouseMove(x, y);
+    Ticks(1);
+}
+
+void GameHarness::Click(int x, int y, int button) {
+    plat::InjectMouseMove(x, y);
+    plat::InjectMouseButton(button, true);
+    Ticks(1);
+    plat::InjectMouseButton(button, false);
+    Ticks(1);
+}
+
+bool GameHarness::SaveFrame(const std::string& path) const { return plat::SavePng(plat::GrabScreen(), path); }
+
+void GameHarness::Stop(int saveGame) {
+    if (!running) return;
+    ShutDownGame(saveGame);
+    running = false;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the real game in-process and headless: start-up as the program does
+// it, over a temporary user data folder and the built data set, a fake clock,
+// synthetic input, and the frame read back as a picture.
+#include <string>
+#include <vector>
+
+#include "support/fake_clock.h"
+
+class GameHarness {
+public:
+    GameHarness();
+    ~GameHarness();
+
+    // Set-up as the program does it; false (with Messages filled) when it
+    // raised the fatal error.
+    bool Start();
+    // Runs n passes of the main loop, each 5 ms of the fake clock (one tick).
+    void Ticks(int n);
+    // Key and mouse input at virtual-screen coordinates, each taking a tick.
+    void PressKey(int code);
+    void HoldKey(int code, bool down);
+    void Click(int x, int y, int button = 1);
+    void MoveMouse(int x, int y);
+    // The last frame drawn.
+    bool SaveFrame(const std::string& path) const;
+    // Leaves the game as quitting does (without ending the process).
+    void Stop(int saveGame = 1);
+
+    const std::string& UserData() const { return userData_; }
+    // The shared data folder below the user data folder.
+    std::string SharedFolder() const;
+
+    FakeClock clock;
+    std::vector<std::string> Messages;
+    std::vector<std::string> OpenedUrls;
+    bool running = false;
+
+private:
+    std::string userData_;
+    std::string oldXdg_;
+    bool hadXdg_ = false;
+};
+
+// The build folder (holding data/), from the test environment.
+std::string BuildDir();
+std::string SourceDir();
