@@ -114,8 +114,11 @@ public:
     // Reads everything afresh; on an error the old contents stay in place.
     void Reload();
 
+    // Names are matched with ASCII letters lower-cased; other bytes as they are
+    // (the archive stores 8-bit names, our writer UTF-8 paths).
     TPakItemPtr GetItem(const std::string& name) const;
-    // Empty when the name is absent.
+    // Empty when the name is absent; valid until the next Reload (hold the
+    // item, a bank or a stream to keep bytes longer).
     const std::vector<uint8_t>& GetBinary(const std::string& name) const;
     std::string GetText(const std::string& name) const;
     // nullptr when the name is absent.
