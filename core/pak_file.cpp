@@ -1,6 +1,6 @@
 #include "core/pak_file.h"
 
-#include "core/text_decode.h"
+#include "framework/text_decode.h"
 #include "platform/files.h"
 
 #include <algorithm>
