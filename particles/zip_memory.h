@@ -1,0 +1,22 @@
+#pragma once
+// minizip file functions over a byte buffer, so archives are read and written
+// in memory and never through a temporary file.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include <minizip/ioapi.h>
+
+namespace tl_detail {
+
+// One buffer: read from `in`, or written to `out` when that is set.
+struct ZipMemoryStream {
+    std::span<const uint8_t> in;
+    std::vector<uint8_t>* out = nullptr;
+    uint64_t pos = 0;
+};
+
+// Functions whose "file name" is a ZipMemoryStream*.
+zlib_filefunc64_def ZipMemoryFunctions();
+
+} // namespace tl_detail
