@@ -2,13 +2,13 @@
 // What an effects library holds: shape pictures, emitter settings and named
 // effects. Definitions are read once and shared, read-only, by every copy of
 // an effect.
+#include "platform/graphics.h"
+#include "platform/pixmap.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/graphics.h"
-#include "platform/pixmap.h"
 
 // A particle picture: a strip of equal frames, left to right.
 struct tlShape {

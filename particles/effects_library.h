@@ -2,6 +2,10 @@
 // The effects library "effects.eff": a zip archive holding "effects.xml" and
 // the shape pictures it names. Read whole into memory and checked before any
 // of it is used.
+#include "particles/effect_defs.h"
+#include "particles/particle_manager.h"
+#include "platform/pixmap.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,10 +15,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "particles/effect_defs.h"
-#include "particles/particle_manager.h"
-#include "platform/pixmap.h"
 
 // The member of the archive that describes the effects.
 inline constexpr const char* kEffectsXmlName = "effects.xml";
@@ -37,7 +37,8 @@ public:
     using EffectMap = std::map<std::string, std::shared_ptr<const tlEffectDef>>;
 
     tlEffectsLibrary() = default;
-    tlEffectsLibrary(ShapeMap shapes, EffectMap effects) : shapes_(std::move(shapes)), effects_(std::move(effects)) {}
+    tlEffectsLibrary(ShapeMap shapes, EffectMap effects)
+        : shapes_(std::move(shapes)), effects_(std::move(effects)) {}
 
     // A fresh, unbound effect of that name; the empty effect when the library
     // has none of that name.

@@ -31,20 +31,19 @@
 // Anything else (another element or attribute, a number out of range or with
 // trailing characters, a name used twice, a DOCTYPE, text between elements)
 // makes the whole library unreadable.
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <minizip/unzip.h>
+#include "particles/effects_library.h"
+#include "particles/zip_memory.h"
+#include "platform/files.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <minizip/unzip.h>
 #include <mutex>
 #include <set>
-
-#include "particles/effects_library.h"
-#include "particles/zip_memory.h"
-#include "platform/files.h"
 
 namespace {
 
@@ -57,7 +56,9 @@ constexpr uint64_t kMaxShapeBytes = 4u << 20;
 constexpr uint64_t kMaxTotalBytes = 32u << 20;
 constexpr uint32_t kMaxShapeSide = 4096;
 
-[[noreturn]] void Fail(const std::string& detail) { throw tlEffectsError(detail); }
+[[noreturn]] void Fail(const std::string& detail) {
+    throw tlEffectsError(detail);
+}
 
 // --- The archive -------------------------------------------------------------
 
@@ -86,7 +87,8 @@ public:
             if (members_.size() >= kMaxEntries) Fail("too many members");
             unz_file_info64 info{};
             char name[kMaxNameBytes + 1] = {};
-            if (unzGetCurrentFileInfo64(zip_.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            if (unzGetCurrentFileInfo64(zip_.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
+                UNZ_OK)
                 Fail("bad zip member");
             if (info.size_filename == 0 || info.size_filename > kMaxNameBytes) Fail("bad member name");
             Member m;
@@ -179,7 +181,9 @@ struct XmlDocFree {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
 
-std::string Utf8(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+std::string Utf8(const xmlChar* s) {
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
 
 // The attributes of one element; every one must be taken, or it is unknown.
 class Attributes {
@@ -240,14 +244,18 @@ std::vector<xmlNode*> Children(xmlNode* node) {
         case XML_TEXT_NODE:
             if (!IsBlank(c->content)) Fail("text inside <" + Utf8(node->name) + ">");
             break;
-        case XML_COMMENT_NODE: break;
-        default: Fail("unexpected content inside <" + Utf8(node->name) + ">");
+        case XML_COMMENT_NODE:
+            break;
+        default:
+            Fail("unexpected content inside <" + Utf8(node->name) + ">");
         }
     }
     return out;
 }
 
-bool Named(xmlNode* node, const char* name) { return xmlStrEqual(node->name, BAD_CAST name) != 0; }
+bool Named(xmlNode* node, const char* name) {
+    return xmlStrEqual(node->name, BAD_CAST name) != 0;
+}
 
 std::unique_ptr<xmlDoc, XmlDocFree> ParseXml(const std::vector<uint8_t>& bytes) {
     // No DTD at all: entities could only be declared in one.
@@ -257,8 +265,8 @@ std::unique_ptr<xmlDoc, XmlDocFree> ParseXml(const std::vector<uint8_t>& bytes) 
     static std::once_flag init;
     std::call_once(init, [] { xmlInitParser(); });
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, XmlDocFree> doc(xmlReadMemory(reinterpret_cast<const char*>(bytes.data()),
-                                                          int(bytes.size()), kEffectsXmlName, nullptr, options));
+    std::unique_ptr<xmlDoc, XmlDocFree> doc(xmlReadMemory(
+        reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), kEffectsXmlName, nullptr, options));
     if (!doc) Fail("malformed effects.xml");
     if (doc->intSubset || doc->extSubset) Fail("DTD in effects.xml");
     return doc;
@@ -266,10 +274,12 @@ std::unique_ptr<xmlDoc, XmlDocFree> ParseXml(const std::vector<uint8_t>& bytes) 
 
 bool IsPng(std::span<const uint8_t> b, uint32_t& w, uint32_t& h) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 || std::memcmp(b.data() + 12, "IHDR", 4) != 0)
+    if (b.size() < 24 || std::memcmp(b.data(), kSignature, 8) != 0 ||
+        std::memcmp(b.data() + 12, "IHDR", 4) != 0)
         return false;
     auto be32 = [&](size_t at) {
-        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | uint32_t(b[at + 3]);
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
+               uint32_t(b[at + 3]);
     };
     w = be32(16);
     h = be32(20);
@@ -293,7 +303,8 @@ std::shared_ptr<const tlShape> ReadShape(xmlDoc* doc, xmlNode* node, Archive& ar
     if (!IsPng(bytes, w, h)) Fail(file + " is not a PNG");
     if (w == 0 || h == 0 || w > kMaxShapeSide || h > kMaxShapeSide) Fail(file + " has a bad size");
     auto pixels = decode ? decode(bytes) : std::nullopt;
-    if (!pixels || pixels->Empty() || pixels->rgba.size() != size_t(pixels->width) * size_t(pixels->height) * 4)
+    if (!pixels || pixels->Empty() ||
+        pixels->rgba.size() != size_t(pixels->width) * size_t(pixels->height) * 4)
         Fail("cannot decode " + file);
     if (pixels->width % shape->frames != 0) Fail(file + " does not split into its frames");
     shape->pixels = std::move(*pixels);
@@ -345,7 +356,8 @@ tlEmitterDef ReadEmitter(xmlDoc* doc, xmlNode* node, const tlEffectsLibrary::Sha
 
 } // namespace
 
-std::shared_ptr<tlEffectsLibrary> ReadEffectsLibrary(std::span<const uint8_t> bytes, const tlShapeDecoder& decode) {
+std::shared_ptr<tlEffectsLibrary> ReadEffectsLibrary(std::span<const uint8_t> bytes,
+                                                     const tlShapeDecoder& decode) {
     if (bytes.size() > kMaxArchiveBytes) Fail("archive too large");
     Archive archive(bytes);
     if (!archive.Has(kEffectsXmlName)) Fail("no effects.xml");
@@ -404,7 +416,8 @@ std::shared_ptr<tlEffect> tlEffectsLibrary::GetEffect(const std::string& name) c
 
 std::vector<std::string> tlEffectsLibrary::EffectNames() const {
     std::vector<std::string> names;
-    for (const auto& [name, def] : effects_) names.push_back(name);
+    for (const auto& [name, def] : effects_)
+        names.push_back(name);
     return names;
 }
 

@@ -1,14 +1,13 @@
 #include "particles/effects_writer.h"
 
-#include <minizip/zip.h>
-
-#include <memory>
-#include <set>
-#include <stdexcept>
-
 #include "particles/effects_library.h"
 #include "particles/zip_memory.h"
 #include "platform/files.h"
+
+#include <memory>
+#include <minizip/zip.h>
+#include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -25,7 +24,8 @@ std::vector<uint8_t> WriteZipArchive(const std::vector<tlArchiveMember>& members
     for (const auto& m : members) {
         if (m.name.empty() || m.name.size() > kMaxNameBytes || m.name.find('\0') != std::string::npos)
             throw std::invalid_argument("bad archive member name");
-        if (!names.insert(m.name).second) throw std::invalid_argument("archive member named twice: " + m.name);
+        if (!names.insert(m.name).second)
+            throw std::invalid_argument("archive member named twice: " + m.name);
     }
 
     std::vector<uint8_t> out;
@@ -41,10 +41,11 @@ std::vector<uint8_t> WriteZipArchive(const std::vector<tlArchiveMember>& members
     info.tmz_date.tm_mon = 0;
     info.tmz_date.tm_mday = 1;
     for (const auto& m : members) {
-        if (zipOpenNewFileInZip64(zip.get(), m.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                   Z_BEST_COMPRESSION, 0) != ZIP_OK)
+        if (zipOpenNewFileInZip64(zip.get(), m.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                  Z_DEFLATED, Z_BEST_COMPRESSION, 0) != ZIP_OK)
             throw std::runtime_error("cannot add " + m.name);
-        if (!m.bytes.empty() && zipWriteInFileInZip(zip.get(), m.bytes.data(), unsigned(m.bytes.size())) != ZIP_OK)
+        if (!m.bytes.empty() &&
+            zipWriteInFileInZip(zip.get(), m.bytes.data(), unsigned(m.bytes.size())) != ZIP_OK)
             throw std::runtime_error("cannot write " + m.name);
         if (zipCloseFileInZip(zip.get()) != ZIP_OK) throw std::runtime_error("cannot finish " + m.name);
     }
@@ -60,6 +61,7 @@ std::vector<uint8_t> WriteEffectsArchive(const std::string& xml, const std::vect
     return WriteZipArchive(members);
 }
 
-bool WriteEffectsFile(const std::string& path, const std::string& xml, const std::vector<tlArchiveMember>& shapes) {
+bool WriteEffectsFile(const std::string& path, const std::string& xml,
+                      const std::vector<tlArchiveMember>& shapes) {
     return plat::WriteFileAtomic(path, WriteEffectsArchive(xml, shapes));
 }

@@ -19,4 +19,5 @@ std::vector<uint8_t> WriteZipArchive(const std::vector<tlArchiveMember>& members
 // The library: "effects.xml" holding `xml`, then the shape pictures.
 std::vector<uint8_t> WriteEffectsArchive(const std::string& xml, const std::vector<tlArchiveMember>& shapes);
 // The same, written safely to path (temporary file, then rename).
-bool WriteEffectsFile(const std::string& path, const std::string& xml, const std::vector<tlArchiveMember>& shapes);
+bool WriteEffectsFile(const std::string& path, const std::string& xml,
+                      const std::vector<tlArchiveMember>& shapes);

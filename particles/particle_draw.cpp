@@ -1,9 +1,9 @@
 // Drawing of a manager's particles through the graphics layer. Kept apart so
 // the rest of the kit builds and runs without a screen.
-#include <algorithm>
-
 #include "particles/particle_manager.h"
 #include "platform/graphics.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,15 +12,20 @@ namespace {
 plat::Image* ShapeImage(const tlShape& shape) {
     if (!shape.imageTried) {
         shape.imageTried = true;
-        shape.image = plat::LoadAnimImage(shape.pixels, shape.FrameWidth(), shape.pixels.height, 0, shape.frames);
+        shape.image =
+            plat::LoadAnimImage(shape.pixels, shape.FrameWidth(), shape.pixels.height, 0, shape.frames);
         if (shape.image) shape.image->MidHandle();
     }
     return shape.image.get();
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
-int LerpChannel(uint8_t a, uint8_t b, float t) { return std::clamp(int(Lerp(a, b, t) + 0.5f), 0, 255); }
+int LerpChannel(uint8_t a, uint8_t b, float t) {
+    return std::clamp(int(Lerp(a, b, t) + 0.5f), 0, 255);
+}
 
 // Puts back what drawing changed, whatever happens in between.
 class DrawStateKeeper {
@@ -66,7 +71,8 @@ void tlParticleManager::DrawParticles(float tween) const {
         if (alpha <= 0.0f) continue;
         const float size = Lerp(p.sizeStart, p.sizeEnd, life);
         plat::SetBlend(e.blend == tlBlendMode::Light ? plat::Blend::Light : plat::Blend::Alpha);
-        plat::SetColor(LerpChannel(e.colorStart.r, e.colorEnd.r, life), LerpChannel(e.colorStart.g, e.colorEnd.g, life),
+        plat::SetColor(LerpChannel(e.colorStart.r, e.colorEnd.r, life),
+                       LerpChannel(e.colorStart.g, e.colorEnd.g, life),
                        LerpChannel(e.colorStart.b, e.colorEnd.b, life));
         plat::SetAlpha(alpha);
         plat::SetScale(size, size);

@@ -1,10 +1,10 @@
 #include "particles/particle_manager.h"
 
+#include "platform/clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "platform/clock.h"
 
 namespace {
 
@@ -31,8 +31,12 @@ float Spread(float base, float plusMinus) {
 
 } // namespace
 
-void SetUpdateFrequency(int perSecond) { g_updateFrequency = std::clamp(perSecond, 1, 10'000); }
-int UpdateFrequency() { return g_updateFrequency; }
+void SetUpdateFrequency(int perSecond) {
+    g_updateFrequency = std::clamp(perSecond, 1, 10'000);
+}
+int UpdateFrequency() {
+    return g_updateFrequency;
+}
 
 // --- tlEffect ----------------------------------------------------------------
 
@@ -40,7 +44,9 @@ tlEffect::tlEffect(std::shared_ptr<const tlEffectDef> def) : def_(std::move(def)
     if (def_) emitters_.resize(def_->emitters.size());
 }
 
-const std::string& tlEffect::Name() const { return def_ ? def_->name : NoName(); }
+const std::string& tlEffect::Name() const {
+    return def_ ? def_->name : NoName();
+}
 
 void tlEffect::softkill() {
     if (def_) softkilled_ = true;
@@ -177,8 +183,8 @@ void tlParticleManager::Emit(tlEffect& effect, const tlEmitterDef& def, int64_t 
         p.emitter = &def;
         p.x = p.prevX = effect.X();
         p.y = p.prevY = effect.Y();
-        const float angle = def.spread > 0 ? def.angle + float(plat::Rnd(-def.spread / 2, def.spread / 2))
-                                           : def.angle;
+        const float angle =
+            def.spread > 0 ? def.angle + float(plat::Rnd(-def.spread / 2, def.spread / 2)) : def.angle;
         const float speed = Spread(def.speed, def.speedSpread);
         p.vx = std::sin(angle * kDegrees) * speed;
         p.vy = -std::cos(angle * kDegrees) * speed;

@@ -2,14 +2,14 @@
 // Running effects. A copy of a library effect is bound to a particle manager,
 // which owns one fixed pool of particles and steps every effect at a fixed
 // rate of game time, independent of the logic ticks.
+#include "particles/effect_defs.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include "particles/effect_defs.h"
 
 // Particle updates per second of game time, for every manager (default 240).
 void SetUpdateFrequency(int perSecond);

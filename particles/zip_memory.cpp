@@ -9,9 +9,13 @@ namespace {
 // Writes larger than this are refused; effects libraries are small.
 constexpr uint64_t kMaxWriteSize = uint64_t(1) << 31;
 
-uint64_t Size(const ZipMemoryStream& s) { return s.out ? s.out->size() : s.in.size(); }
+uint64_t Size(const ZipMemoryStream& s) {
+    return s.out ? s.out->size() : s.in.size();
+}
 
-voidpf ZCALLBACK Open(voidpf, const void* filename, int) { return const_cast<void*>(filename); }
+voidpf ZCALLBACK Open(voidpf, const void* filename, int) {
+    return const_cast<void*>(filename);
+}
 
 uLong ZCALLBACK Read(voidpf, voidpf stream, void* buf, uLong size) {
     auto& s = *static_cast<ZipMemoryStream*>(stream);
@@ -33,16 +37,25 @@ uLong ZCALLBACK Write(voidpf, voidpf stream, const void* buf, uLong size) {
     return size;
 }
 
-ZPOS64_T ZCALLBACK Tell(voidpf, voidpf stream) { return static_cast<ZipMemoryStream*>(stream)->pos; }
+ZPOS64_T ZCALLBACK Tell(voidpf, voidpf stream) {
+    return static_cast<ZipMemoryStream*>(stream)->pos;
+}
 
 long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto& s = *static_cast<ZipMemoryStream*>(stream);
     uint64_t base = 0;
     switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = s.pos; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = Size(s); break;
-    default: return -1;
+    case ZLIB_FILEFUNC_SEEK_SET:
+        base = 0;
+        break;
+    case ZLIB_FILEFUNC_SEEK_CUR:
+        base = s.pos;
+        break;
+    case ZLIB_FILEFUNC_SEEK_END:
+        base = Size(s);
+        break;
+    default:
+        return -1;
     }
     // Only positions inside the buffer (or its end) exist.
     if (offset > Size(s) || base > Size(s) - offset) return -1;
@@ -50,8 +63,12 @@ long ZCALLBACK Seek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     return 0;
 }
 
-int ZCALLBACK Close(voidpf, voidpf) { return 0; }
-int ZCALLBACK Error(voidpf, voidpf) { return 0; }
+int ZCALLBACK Close(voidpf, voidpf) {
+    return 0;
+}
+int ZCALLBACK Error(voidpf, voidpf) {
+    return 0;
+}
 
 } // namespace
 

@@ -2,10 +2,9 @@
 // minizip file functions over a byte buffer, so archives are read and written
 // in memory and never through a temporary file.
 #include <cstdint>
+#include <minizip/ioapi.h>
 #include <span>
 #include <vector>
-
-#include <minizip/ioapi.h>
 
 namespace tl_detail {
 
