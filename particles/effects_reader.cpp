@@ -28,13 +28,14 @@
 //   spin           degrees per second [0]; spinspread [0]
 //   colorstart, colorend "#rrggbb" over life [#ffffff]
 //   alphastart, alphaend 0-1 over life [1]
-// Anything else (another element or attribute, a number out of range or with
-// trailing characters, a name used twice, a DOCTYPE, text between elements)
-// makes the whole library unreadable.
+// The description is UTF-8. Anything else (another element or attribute, a
+// number out of range or with trailing characters, a name used twice, a
+// DOCTYPE, text between elements) makes the whole library unreadable.
 #include "particles/effects_library.h"
 #include "particles/zip_memory.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -43,7 +44,6 @@
 #include <libxml/tree.h>
 #include <minizip/unzip.h>
 #include <mutex>
-#include <set>
 
 namespace {
 
@@ -258,7 +258,10 @@ bool Named(xmlNode* node, const char* name) {
 }
 
 std::unique_ptr<xmlDoc, XmlDocFree> ParseXml(const std::vector<uint8_t>& bytes) {
-    // No DTD at all: entities could only be declared in one.
+    // UTF-8 only (so the scan below sees every DOCTYPE), and no DTD at all:
+    // entities could only be declared in one.
+    if (std::find(bytes.begin(), bytes.end(), uint8_t(0)) != bytes.end())
+        Fail("effects.xml is not UTF-8 text");
     static constexpr std::string_view kDoctype = "<!DOCTYPE";
     if (std::search(bytes.begin(), bytes.end(), kDoctype.begin(), kDoctype.end()) != bytes.end())
         Fail("DOCTYPE in effects.xml");
@@ -266,7 +269,7 @@ std::unique_ptr<xmlDoc, XmlDocFree> ParseXml(const std::vector<uint8_t>& bytes) 
     std::call_once(init, [] { xmlInitParser(); });
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     std::unique_ptr<xmlDoc, XmlDocFree> doc(xmlReadMemory(
-        reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), kEffectsXmlName, nullptr, options));
+        reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), kEffectsXmlName, "UTF-8", options));
     if (!doc) Fail("malformed effects.xml");
     if (doc->intSubset || doc->extSubset) Fail("DTD in effects.xml");
     return doc;

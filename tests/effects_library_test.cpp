@@ -116,7 +116,9 @@ struct BadCase {
     std::function<std::vector<uint8_t>()> archive;
 };
 
-void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<uint8_t> Corrupted(std::vector<uint8_t> bytes, size_t at) {
     bytes.at(at) ^= 0x5a;
@@ -207,6 +209,13 @@ std::vector<BadCase> BadCases() {
         {"Namespaced", "root element",
          [] { return WithSpark("<fx:effects xmlns:fx=\"urn:x\" version=\"1\"/>"); }},
         {"EntityExpansion", "DOCTYPE", [=] { return WithSpark(laughs); }},
+        {"Utf16", "not UTF-8",
+         [] {
+             std::string wide;
+             for (char c : Doc(""))
+                 wide += std::string{c, '\0'};
+             return WithSpark(wide);
+         }},
         {"ExternalEntity", "DOCTYPE",
          [] {
              return WithSpark(

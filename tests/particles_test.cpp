@@ -236,7 +236,9 @@ struct RateCase {
     int64_t expected;
 };
 
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<std::chrono::microseconds> Uneven(std::chrono::microseconds total) {
     // Slices of 1 to 23 ms in a fixed irregular order; the last one trimmed.
@@ -285,7 +287,9 @@ struct MotionCase {
     float dx, dy, rotation;
 };
 
-void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MotionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParticleMotionTest : public ParticleManagerTest, public ::testing::WithParamInterface<MotionCase> {};
 
