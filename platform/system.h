@@ -8,6 +8,9 @@ namespace plat {
 
 // A message box (SDL's; on standard error when no display can show one).
 void Notify(const std::string& text, bool serious);
+// The title of message boxes; "Zindle Farm" until set.
+void SetAppTitle(const std::string& title);
+std::string AppTitle();
 // Tests replace message boxes by a recorder; nullptr restores them.
 void SetNotifyHook(std::function<void(const std::string&, bool)> hook);
 
