@@ -1,10 +1,9 @@
 // Sprites per frame through the software renderer, the worst case the game
 // meets on a machine without a graphics driver.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-
 #include "platform/graphics.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -31,10 +30,12 @@ void BM_AlphaSprites(benchmark::State& state) {
     }
     auto sprite = plat::LoadImage(Sprite());
     const int count = int(state.range(0));
+    // range(1): the draw state's alpha in percent on top of the pictures' own.
+    const float alpha = float(state.range(1)) / 100.0f;
     for (auto _ : state) {
         plat::Cls();
         plat::SetBlend(plat::Blend::Alpha);
-        plat::SetAlpha(0.8f);
+        plat::SetAlpha(alpha);
         for (int i = 0; i < count; ++i)
             plat::DrawImage(sprite, float((i * 37) % (1024 - 64)), float((i * 53) % (768 - 64)));
         plat::Flip();
@@ -43,7 +44,7 @@ void BM_AlphaSprites(benchmark::State& state) {
     sprite.reset();
     plat::EndGraphics();
 }
-BENCHMARK(BM_AlphaSprites)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlphaSprites)->Args({1000, 100})->Args({1000, 80})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,11 +1,11 @@
 #include "platform/graphics.h"
 
+#include "platform/sdl_video.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/sdl_video.h"
 
 namespace plat {
 namespace {
@@ -58,7 +58,9 @@ struct DrawState {
 DrawState g_state;
 bool g_autoMidHandle = false;
 
-bool Ready() { return g_ctx.renderer && g_ctx.screen; }
+bool Ready() {
+    return g_ctx.renderer && g_ctx.screen;
+}
 
 void UpdateMatrix() {
     const double rad = double(g_state.rotation) * M_PI / 180.0;
@@ -120,7 +122,8 @@ SdlPtr<SDL_Texture> MakeSdlTexture(const Pixmap& pixels, bool filtered, bool mas
     if (masked) {
         // Alpha test at one half, as the Mask blend does.
         thresholded = pixels.rgba;
-        for (size_t i = 3; i < thresholded.size(); i += 4) thresholded[i] = thresholded[i] >= 128 ? 255 : 0;
+        for (size_t i = 3; i < thresholded.size(); i += 4)
+            thresholded[i] = thresholded[i] >= 128 ? 255 : 0;
         src = thresholded.data();
     }
     if (SDL_ConvertPixels(pixels.width, pixels.height, SDL_PIXELFORMAT_RGBA32, src, pitch,
@@ -132,8 +135,8 @@ SdlPtr<SDL_Texture> MakeSdlTexture(const Pixmap& pixels, bool filtered, bool mas
 }
 
 bool MakeScreenTexture() {
-    g_ctx.screen.reset(SDL_CreateTexture(g_ctx.renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                         g_ctx.width, g_ctx.height));
+    g_ctx.screen.reset(SDL_CreateTexture(g_ctx.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, g_ctx.width, g_ctx.height));
     if (!g_ctx.screen || SDL_SetRenderTarget(g_ctx.renderer.get(), g_ctx.screen.get()) != 0) {
         g_ctx.screen.reset();
         return false;
@@ -191,7 +194,9 @@ public:
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    bool Current() const { return rendererGen_ == g_rendererGeneration && contentGen_ == g_contentGeneration; }
+    bool Current() const {
+        return rendererGen_ == g_rendererGeneration && contentGen_ == g_contentGeneration;
+    }
     SDL_Texture* Plain() const { return tex_.get(); }
     SDL_Texture* Masked(const Image& image, int frame) {
         if (!masked_) masked_ = MakeSdlTexture(image.FramePixels(frame), filtered_, true);
@@ -234,7 +239,8 @@ Pixmap Image::FramePixels(int frame) const {
 }
 
 void Image::ReleaseTextures() {
-    for (auto& t : textures_) t.reset();
+    for (auto& t : textures_)
+        t.reset();
 }
 
 bool Image::HasTextures() const {
@@ -271,15 +277,20 @@ ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count,
     for (int i = 0; i < count; ++i) {
         const int f = first + i;
         const int fx = (f % across) * w, fy = (f / across) * h;
-        for (int y = 0; y < h; ++y) std::memcpy(strip.At(i * w, y), pixels.At(fx, fy + y), size_t(w) * 4);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(strip.At(i * w, y), pixels.At(fx, fy + y), size_t(w) * 4);
     }
     auto image = std::make_shared<Image>(std::move(strip), w, h, count, flags);
     if (g_autoMidHandle) image->MidHandle();
     return image;
 }
 
-void AutoMidHandle(bool on) { g_autoMidHandle = on; }
-bool AutoMidHandleOn() { return g_autoMidHandle; }
+void AutoMidHandle(bool on) {
+    g_autoMidHandle = on;
+}
+bool AutoMidHandleOn() {
+    return g_autoMidHandle;
+}
 
 // --- The graphics context ---------------------------------------------------
 
@@ -299,7 +310,8 @@ void Context::Close() {
 
 bool Graphics(const GraphicsOptions& options) {
     EndGraphics();
-    if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384) return false;
+    if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384)
+        return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "Graphics: %s\n", SDL_GetError());
         return false;
@@ -341,16 +353,22 @@ bool Graphics(const GraphicsOptions& options) {
     return true;
 }
 
-void EndGraphics() { g_ctx.Close(); }
+void EndGraphics() {
+    g_ctx.Close();
+}
 
-bool GraphicsOpen() { return Ready(); }
+bool GraphicsOpen() {
+    return Ready();
+}
 
 void SetFullScreen(bool on) {
     g_ctx.fullScreen = on;
     if (g_ctx.window) SDL_SetWindowFullscreen(g_ctx.window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool IsFullScreen() { return g_ctx.fullScreen; }
+bool IsFullScreen() {
+    return g_ctx.fullScreen;
+}
 
 void SetWindowTitle(const std::string& title) {
     g_ctx.title = title;
@@ -387,7 +405,8 @@ Pixmap GrabScreen() {
                              g_ctx.width * 4) != 0)
         return {};
     // The screen has no transparency of its own.
-    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+    for (size_t i = 3; i < out.rgba.size(); i += 4)
+        out.rgba[i] = 255;
     return out;
 }
 
@@ -401,8 +420,12 @@ void HideMouse() {
     if (g_ctx.videoInit) SDL_ShowCursor(SDL_DISABLE);
 }
 
-int VirtualWidth() { return g_ctx.width; }
-int VirtualHeight() { return g_ctx.height; }
+int VirtualWidth() {
+    return g_ctx.width;
+}
+int VirtualHeight() {
+    return g_ctx.height;
+}
 
 void WindowToVirtual(int wx, int wy, int windowW, int windowH, int& vx, int& vy) {
     const Box box = Letterbox(windowW, windowH, g_ctx.width, g_ctx.height);
@@ -426,7 +449,9 @@ void VirtualToWindow(int vx, int vy, int& wx, int& wy) {
 
 namespace video {
 
-SDL_Window* Window() { return g_ctx.window.get(); }
+SDL_Window* Window() {
+    return g_ctx.window.get();
+}
 
 void OnRenderReset(bool device) {
     if (!Ready()) return;
@@ -453,10 +478,18 @@ void GetColor(int& r, int& g, int& b) {
     b = g_state.b;
 }
 
-void SetAlpha(float a) { g_state.alpha = std::clamp(a, 0.0f, 1.0f); }
-float GetAlpha() { return g_state.alpha; }
-void SetBlend(Blend blend) { g_state.blend = blend; }
-Blend GetBlend() { return g_state.blend; }
+void SetAlpha(float a) {
+    g_state.alpha = std::clamp(a, 0.0f, 1.0f);
+}
+float GetAlpha() {
+    return g_state.alpha;
+}
+void SetBlend(Blend blend) {
+    g_state.blend = blend;
+}
+Blend GetBlend() {
+    return g_state.blend;
+}
 
 void SetScale(float sx, float sy) {
     g_state.scaleX = sx;
@@ -474,7 +507,9 @@ void SetRotation(float degrees) {
     UpdateMatrix();
 }
 
-float GetRotation() { return g_state.rotation; }
+float GetRotation() {
+    return g_state.rotation;
+}
 
 void SetOrigin(float x, float y) {
     g_state.originX = x;
@@ -499,8 +534,10 @@ void GetHandle(float& x, float& y) {
 void SetViewport(int x, int y, int w, int h) {
     // Kept inside the screen; an empty viewport clips everything.
     const int x0 = std::clamp(x, 0, g_ctx.width), y0 = std::clamp(y, 0, g_ctx.height);
-    const int x1 = std::clamp(int(std::min<int64_t>(int64_t(x) + std::max(w, 0), g_ctx.width)), x0, g_ctx.width);
-    const int y1 = std::clamp(int(std::min<int64_t>(int64_t(y) + std::max(h, 0), g_ctx.height)), y0, g_ctx.height);
+    const int x1 =
+        std::clamp(int(std::min<int64_t>(int64_t(x) + std::max(w, 0), g_ctx.width)), x0, g_ctx.width);
+    const int y1 =
+        std::clamp(int(std::min<int64_t>(int64_t(y) + std::max(h, 0), g_ctx.height)), y0, g_ctx.height);
     g_state.vpX = x0;
     g_state.vpY = y0;
     g_state.vpW = x1 - x0;
@@ -536,7 +573,9 @@ void ResetDrawState() {
 
 namespace {
 
-bool ViewportEmpty() { return g_state.vpW <= 0 || g_state.vpH <= 0; }
+bool ViewportEmpty() {
+    return g_state.vpW <= 0 || g_state.vpH <= 0;
+}
 
 // Draws a texture (or its part src) over the local rectangle (x0, y0)-(x1, y1)
 // around the point (tx, ty), through the scale and rotation of the state.
@@ -592,7 +631,8 @@ void FillFan(const std::vector<SDL_FPoint>& points) {
     const SDL_Color c{Uint8(g_state.r), Uint8(g_state.g), Uint8(g_state.b), EffectiveAlpha()};
     std::vector<SDL_Vertex> verts;
     verts.reserve(points.size());
-    for (const auto& p : points) verts.push_back(SDL_Vertex{p, c, SDL_FPoint{0, 0}});
+    for (const auto& p : points)
+        verts.push_back(SDL_Vertex{p, c, SDL_FPoint{0, 0}});
     std::vector<int> indices;
     indices.reserve((points.size() - 2) * 3);
     for (size_t i = 1; i + 1 < points.size(); ++i) {
@@ -630,11 +670,12 @@ void DrawImage(Image& image, float x, float y, int frame) {
                     x + g_state.originX, y + g_state.originY);
 }
 
-void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                      int frame) {
+void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, int frame) {
     if (!Ready() || ViewportEmpty() || sw <= 0 || sh <= 0) return;
     // The source rectangle is kept inside the frame.
-    const float fx0 = std::clamp(sx, 0.0f, float(image.Width())), fy0 = std::clamp(sy, 0.0f, float(image.Height()));
+    const float fx0 = std::clamp(sx, 0.0f, float(image.Width())),
+                fy0 = std::clamp(sy, 0.0f, float(image.Height()));
     const float fx1 = std::clamp(sx + sw, 0.0f, float(image.Width()));
     const float fy1 = std::clamp(sy + sh, 0.0f, float(image.Height()));
     const SDL_Rect src{int(std::lround(fx0)), int(std::lround(fy0)), int(std::lround(fx1 - fx0)),
@@ -663,7 +704,8 @@ void DrawRect(float x, float y, float w, float h) {
     if (g_state.rotation == 0) {
         const float ax = x0 * g_state.scaleX, bx = x1 * g_state.scaleX;
         const float ay = y0 * g_state.scaleY, by = y1 * g_state.scaleY;
-        const SDL_FRect rect{tx + std::min(ax, bx), ty + std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
+        const SDL_FRect rect{tx + std::min(ax, bx), ty + std::min(ay, by), std::fabs(bx - ax),
+                             std::fabs(by - ay)};
         SetDrawColour();
         SDL_RenderFillRectF(g_ctx.renderer.get(), &rect);
         return;
@@ -687,8 +729,8 @@ void DrawOval(float x, float y, float w, float h) {
     // times the radii. Filled row by row: each row solves |A^-1 (p - centre)| = 1
     // for x, which keeps the outline exact and symmetric at any angle.
     const float rx = w / 2, ry = h / 2;
-    const SDL_FPoint centre = Transform(-g_state.handleX + rx, -g_state.handleY + ry, x + g_state.originX,
-                                        y + g_state.originY);
+    const SDL_FPoint centre =
+        Transform(-g_state.handleX + rx, -g_state.handleY + ry, x + g_state.originX, y + g_state.originY);
     const double a00 = double(g_state.ix) * rx, a01 = double(g_state.iy) * ry;
     const double a10 = double(g_state.jx) * rx, a11 = double(g_state.jy) * ry;
     const double det = a00 * a11 - a01 * a10;

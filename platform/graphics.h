@@ -10,7 +10,9 @@
 
 namespace plat {
 
-// Numbered as the game's code expects them.
+// Numbered as the game's code expects them. Mask draws a pixel fully where its
+// alpha is at least one half and not at all elsewhere; Solid ignores alpha;
+// Light adds; Shade multiplies what lies below.
 enum class Blend { Mask = 1, Solid = 2, Alpha = 3, Light = 4, Shade = 5 };
 
 // Image flags: bit 1 filtered, bit 2 mipmapped (ignored); -1 means the default

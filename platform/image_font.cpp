@@ -4,10 +4,10 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include "platform/graphics.h"
+
 #include <algorithm>
 #include <unordered_map>
-
-#include "platform/graphics.h"
 
 namespace plat {
 namespace {
@@ -166,7 +166,7 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
 }
 
 struct Glyph {
-    ImagePtr image; // nullptr for blanks
+    ImagePtr image;        // nullptr for blanks
     int left = 0, top = 0; // image offset from the pen at the top of the text box
     int advance = 0;
     FT_UInt index = 0;
@@ -259,7 +259,8 @@ private:
         const FT_Int32 load = smooth_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
         if (FT_Load_Glyph(face, g.index, load) != 0) return g;
         if (bold_) FT_GlyphSlot_Embolden(face->glyph);
-        if (FT_Render_Glyph(face->glyph, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return g;
+        if (FT_Render_Glyph(face->glyph, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+            return g;
         const FT_GlyphSlot slot = face->glyph;
         g.advance = int((slot->advance.x + 32) >> 6);
         const FT_Bitmap& bm = slot->bitmap;
@@ -274,12 +275,14 @@ private:
                 if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
                     p[3] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
                 else
-                    p[3] = uint8_t(bm.num_grays == 256 ? row[x] : row[x] * 255 / std::max(1, bm.num_grays - 1));
+                    p[3] =
+                        uint8_t(bm.num_grays == 256 ? row[x] : row[x] * 255 / std::max(1, bm.num_grays - 1));
             }
         }
         g.left = slot->bitmap_left;
         g.top = ascent_ - slot->bitmap_top;
-        g.image = std::make_shared<Image>(std::move(pixels), int(bm.width), int(bm.rows), 1, kImageFlagsDefault);
+        g.image =
+            std::make_shared<Image>(std::move(pixels), int(bm.width), int(bm.rows), 1, kImageFlagsDefault);
         return g;
     }
 
@@ -308,8 +311,12 @@ ImageFontPtr LoadImageFont(std::vector<uint8_t> fontBytes, int pixelSize, int st
     return ImageFont::FromBytes(std::move(fontBytes), pixelSize, style);
 }
 
-void SetImageFont(const ImageFontPtr& font) { g_font = font; }
-ImageFontPtr GetImageFont() { return g_font; }
+void SetImageFont(const ImageFontPtr& font) {
+    g_font = font;
+}
+ImageFontPtr GetImageFont() {
+    return g_font;
+}
 
 void DrawText(const std::string& text, float x, float y) {
     if (!GraphicsOpen()) return;
@@ -331,6 +338,8 @@ int TextWidth(const std::string& text) {
     return width;
 }
 
-int TextHeight(const std::string&) { return CurrentFont().Height(); }
+int TextHeight(const std::string&) {
+    return CurrentFont().Height();
+}
 
 } // namespace plat

@@ -1,10 +1,10 @@
 #include "platform/input.h"
 
-#include <array>
-#include <csignal>
-
 #include "platform/graphics.h"
 #include "platform/sdl_video.h"
+
+#include <array>
+#include <csignal>
 
 namespace plat {
 namespace {
@@ -24,7 +24,9 @@ volatile std::sig_atomic_t g_signalled = 0;
 bool g_focused = true;
 bool g_minimised = false;
 
-bool ValidKey(int code) { return code > 0 && code < vk::Count; }
+bool ValidKey(int code) {
+    return code > 0 && code < vk::Count;
+}
 
 // The generic key that a left or right variant also raises, or 0.
 int GenericOf(int code) {
@@ -79,7 +81,9 @@ void SetFocus(bool focused) {
     if (!focused) ReleaseAllHeld();
 }
 
-void OnTerminateSignal(int) { g_signalled = 1; }
+void OnTerminateSignal(int) {
+    g_signalled = 1;
+}
 
 void HandleEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -102,8 +106,8 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         WindowToVirtual(e.button.x, e.button.y, g_mouseX, g_mouseY);
-        const int button = e.button.button == SDL_BUTTON_LEFT    ? 1
-                           : e.button.button == SDL_BUTTON_RIGHT ? 2
+        const int button = e.button.button == SDL_BUTTON_LEFT     ? 1
+                           : e.button.button == SDL_BUTTON_RIGHT  ? 2
                            : e.button.button == SDL_BUTTON_MIDDLE ? 3
                                                                   : 0;
         SetButton(button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -146,11 +150,15 @@ void HandleEvent(const SDL_Event& e) {
 // Windows virtual-key codes by SDL scancode (USB HID keyboard usage).
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakeKeyTable() {
     std::array<uint8_t, SDL_NUM_SCANCODES> t{};
-    for (int i = 0; i < 26; ++i) t[SDL_SCANCODE_A + i] = uint8_t(vk::KeyA + i);
-    for (int i = 0; i < 9; ++i) t[SDL_SCANCODE_1 + i] = uint8_t('1' + i);
+    for (int i = 0; i < 26; ++i)
+        t[SDL_SCANCODE_A + i] = uint8_t(vk::KeyA + i);
+    for (int i = 0; i < 9; ++i)
+        t[SDL_SCANCODE_1 + i] = uint8_t('1' + i);
     t[SDL_SCANCODE_0] = '0';
-    for (int i = 0; i < 12; ++i) t[SDL_SCANCODE_F1 + i] = uint8_t(vk::F1 + i);
-    for (int i = 0; i < 12; ++i) t[SDL_SCANCODE_F13 + i] = uint8_t(vk::F1 + 12 + i);
+    for (int i = 0; i < 12; ++i)
+        t[SDL_SCANCODE_F1 + i] = uint8_t(vk::F1 + i);
+    for (int i = 0; i < 12; ++i)
+        t[SDL_SCANCODE_F13 + i] = uint8_t(vk::F1 + 12 + i);
     t[SDL_SCANCODE_RETURN] = vk::Return;
     t[SDL_SCANCODE_ESCAPE] = vk::Escape;
     t[SDL_SCANCODE_BACKSPACE] = vk::Back;
@@ -189,7 +197,8 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> MakeKeyTable() {
     t[SDL_SCANCODE_KP_MINUS] = 109;
     t[SDL_SCANCODE_KP_PLUS] = 107;
     t[SDL_SCANCODE_KP_ENTER] = vk::Return;
-    for (int i = 0; i < 9; ++i) t[SDL_SCANCODE_KP_1 + i] = uint8_t(97 + i);
+    for (int i = 0; i < 9; ++i)
+        t[SDL_SCANCODE_KP_1 + i] = uint8_t(97 + i);
     t[SDL_SCANCODE_KP_0] = 96;
     t[SDL_SCANCODE_KP_PERIOD] = 110;
     t[SDL_SCANCODE_APPLICATION] = 93;
@@ -216,10 +225,13 @@ void PollSystem() {
     if (g_signalled) g_terminate = true;
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e))
+        HandleEvent(e);
 }
 
-bool KeyDown(int code) { return ValidKey(code) && g_keyDown[size_t(code)]; }
+bool KeyDown(int code) {
+    return ValidKey(code) && g_keyDown[size_t(code)];
+}
 
 int KeyHit(int code) {
     if (!ValidKey(code)) return 0;
@@ -240,10 +252,16 @@ std::string TakeTypedText() {
     return out;
 }
 
-int MouseX() { return g_mouseX; }
-int MouseY() { return g_mouseY; }
+int MouseX() {
+    return g_mouseX;
+}
+int MouseY() {
+    return g_mouseY;
+}
 
-bool MouseDown(int button) { return button >= 1 && button < kButtons && g_buttonDown[size_t(button)]; }
+bool MouseDown(int button) {
+    return button >= 1 && button < kButtons && g_buttonDown[size_t(button)];
+}
 
 int MouseHit(int button) {
     if (button < 1 || button >= kButtons) return 0;
@@ -283,27 +301,43 @@ void FlushInput() {
     FlushMouse();
 }
 
-bool AppTerminate() { return g_terminate || g_signalled; }
+bool AppTerminate() {
+    return g_terminate || g_signalled;
+}
 
 void ClearAppTerminate() {
     g_terminate = false;
     g_signalled = 0;
 }
 
-bool AppSuspended() { return !g_focused || g_minimised; }
-bool WindowHasFocus() { return g_focused; }
+bool AppSuspended() {
+    return !g_focused || g_minimised;
+}
+bool WindowHasFocus() {
+    return g_focused;
+}
 
-void InjectKey(int code, bool down) { SetKey(code, down); }
-void InjectText(const std::string& utf8) { g_typed += utf8; }
+void InjectKey(int code, bool down) {
+    SetKey(code, down);
+}
+void InjectText(const std::string& utf8) {
+    g_typed += utf8;
+}
 
 void InjectMouseMove(int x, int y) {
     g_mouseX = x;
     g_mouseY = y;
 }
 
-void InjectMouseButton(int button, bool down) { SetButton(button, down); }
-void InjectTerminate() { g_terminate = true; }
-void InjectFocus(bool focused) { SetFocus(focused); }
+void InjectMouseButton(int button, bool down) {
+    SetButton(button, down);
+}
+void InjectTerminate() {
+    g_terminate = true;
+}
+void InjectFocus(bool focused) {
+    SetFocus(focused);
+}
 
 void InstallTerminateSignals() {
     struct sigaction action {};

@@ -1,13 +1,12 @@
 #pragma once
 // Compares a drawn picture with a reference PNG under tests/golden/. With
 // ZF_UPDATE_GOLDEN=1 in the environment the reference is written instead.
-#include <gtest/gtest.h>
+#include "platform/pixmap.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "platform/pixmap.h"
 
 namespace golden {
 
@@ -27,7 +26,8 @@ inline bool Updating() {
 
 // Every channel within tolerance of the reference. A mismatch leaves the
 // drawn picture beside the build for a look.
-inline ::testing::AssertionResult Matches(const plat::Pixmap& actual, const std::string& name, int tolerance = 3) {
+inline ::testing::AssertionResult Matches(const plat::Pixmap& actual, const std::string& name,
+                                          int tolerance = 3) {
     const std::string path = SourceDir() + "/tests/golden/" + name + ".png";
     if (Updating()) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -35,7 +35,8 @@ inline ::testing::AssertionResult Matches(const plat::Pixmap& actual, const std:
         return ::testing::AssertionSuccess() << "updated " << path;
     }
     const auto expected = plat::LoadPixmapFile(path);
-    if (!expected) return ::testing::AssertionFailure() << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
+    if (!expected)
+        return ::testing::AssertionFailure() << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
     if (expected->width != actual.width || expected->height != actual.height)
         return ::testing::AssertionFailure() << name << ": size " << actual.width << "x" << actual.height
                                              << ", reference " << expected->width << "x" << expected->height;
@@ -54,8 +55,9 @@ inline ::testing::AssertionResult Matches(const plat::Pixmap& actual, const std:
     const std::string out = std::string(build ? build : ".") + "/golden-actual/" + name + ".png";
     std::filesystem::create_directories(std::filesystem::path(out).parent_path());
     plat::SavePng(actual, out);
-    return ::testing::AssertionFailure() << name << ": " << bad << " channels differ (worst " << worst << ", first at "
-                                         << firstX << "," << firstY << "); drawn picture in " << out;
+    return ::testing::AssertionFailure()
+           << name << ": " << bad << " channels differ (worst " << worst << ", first at " << firstX << ","
+           << firstY << "); drawn picture in " << out;
 }
 
 } // namespace golden

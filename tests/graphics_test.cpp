@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "golden_compare.h"
 #include "platform/graphics.h"
+
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +32,8 @@ plat::Pixmap Quarters() {
 // 16 x 8 white, alpha rising by 17 per column.
 plat::Pixmap Ramp() {
     plat::Pixmap p(16, 8);
-    for (int x = 0; x < 16; ++x) Fill(p, x, 0, 1, 8, 255, 255, 255, uint8_t(x * 17));
+    for (int x = 0; x < 16; ++x)
+        Fill(p, x, 0, 1, 8, 255, 255, 255, uint8_t(x * 17));
     return p;
 }
 
@@ -44,10 +44,12 @@ struct Probe {
 
 ::testing::AssertionResult PixelIs(const plat::Pixmap& shot, const Probe& p, int tolerance = 3) {
     const uint8_t* c = shot.At(p.x, p.y);
-    if (std::abs(c[0] - p.r) <= tolerance && std::abs(c[1] - p.g) <= tolerance && std::abs(c[2] - p.b) <= tolerance)
+    if (std::abs(c[0] - p.r) <= tolerance && std::abs(c[1] - p.g) <= tolerance &&
+        std::abs(c[2] - p.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << p.x << "," << p.y << " is " << int(c[0]) << "," << int(c[1])
-                                         << "," << int(c[2]) << ", expected " << p.r << "," << p.g << "," << p.b;
+    return ::testing::AssertionFailure()
+           << "pixel " << p.x << "," << p.y << " is " << int(c[0]) << "," << int(c[1]) << "," << int(c[2])
+           << ", expected " << p.r << "," << p.g << "," << p.b;
 }
 
 // Unfiltered, so that scaled pictures keep sharp edges.
@@ -151,7 +153,10 @@ std::vector<Scene> AllScenes() {
              plat::SetScale(-1, 1); // mirrored about the handle
              plat::DrawImage(s.midQuarters, 48, 24);
          },
-         {{13, 21, 255, 0, 0}, {19, 27, 255, 255, 255}, {1, 24, kBg, kBg, kBg}, {51, 20, 255, 0, 0},
+         {{13, 21, 255, 0, 0},
+          {19, 27, 255, 255, 255},
+          {1, 24, kBg, kBg, kBg},
+          {51, 20, 255, 0, 0},
           {45, 20, 0, 255, 0}}},
         {"rotation",
          [](const Pictures& s) {
@@ -174,7 +179,10 @@ std::vector<Scene> AllScenes() {
              plat::DrawSubImageRect(*s.quarters, 4, 4, 24, 24, 1, 1, 7, 7); // the red quarter, enlarged
              plat::DrawImageRect(*s.quarters, 40, 8, 16, 32);
          },
-         {{5, 5, 255, 0, 0}, {26, 26, 255, 0, 0}, {29, 29, kBg, kBg, kBg}, {44, 12, 255, 0, 0},
+         {{5, 5, 255, 0, 0},
+          {26, 26, 255, 0, 0},
+          {29, 29, kBg, kBg, kBg},
+          {44, 12, 255, 0, 0},
           {44, 34, 0, 0, 255}}},
         {"rect",
          [](const Pictures&) {
@@ -190,7 +198,10 @@ std::vector<Scene> AllScenes() {
              plat::DrawRect(44, 32, 16, 8); // turned about its centre
              plat::SetHandle(0, 0);
          },
-         {{8, 6, 0, 200, 0}, {20, 10, 128, 100, 0}, {30, 16, 144, 16, 16}, {44, 32, 0, 128, 255},
+         {{8, 6, 0, 200, 0},
+          {20, 10, 128, 100, 0},
+          {30, 16, 144, 16, 16},
+          {44, 32, 0, 128, 255},
           {51, 32, kBg, kBg, kBg}}},
         {"line",
          [](const Pictures&) {
@@ -205,8 +216,12 @@ std::vector<Scene> AllScenes() {
              plat::SetScale(2, 2); // scaled from its first point
              plat::DrawLine(10, 40, 20, 40);
          },
-         {{30, 2, 255, 255, 0}, {30, 3, kBg, kBg, kBg}, {22, 24, 255, 255, 0}, {50, 30, 144, 144, 144},
-          {28, 40, 0, 255, 0}, {32, 40, kBg, kBg, kBg}}},
+         {{30, 2, 255, 255, 0},
+          {30, 3, kBg, kBg, kBg},
+          {22, 24, 255, 255, 0},
+          {50, 30, 144, 144, 144},
+          {28, 40, 0, 255, 0},
+          {32, 40, kBg, kBg, kBg}}},
         {"oval",
          [](const Pictures&) {
              plat::SetColor(255, 128, 0);
@@ -228,13 +243,18 @@ std::vector<Scene> AllScenes() {
              plat::DrawRect(0, 0, 16, 8);
              plat::DrawRect(20, 20, 100, 100);
          },
-         {{12, 6, kBg, kBg, kBg}, {12, 10, 255, 0, 0}, {20, 20, 0, 0, 128}, {4, 4, kBg, kBg, kBg},
-          {39, 31, 255, 0, 0}, {41, 33, kBg, kBg, kBg}}},
+         {{12, 6, kBg, kBg, kBg},
+          {12, 10, 255, 0, 0},
+          {20, 20, 0, 0, 128},
+          {4, 4, kBg, kBg, kBg},
+          {39, 31, 255, 0, 0},
+          {41, 33, kBg, kBg, kBg}}},
         {"plot",
          [](const Pictures&) {
              plat::SetColor(255, 255, 255);
              plat::SetOrigin(2, 1);
-             for (int i = 0; i < 8; ++i) plat::Plot(float(i * 4), float(i * 2));
+             for (int i = 0; i < 8; ++i)
+                 plat::Plot(float(i * 4), float(i * 2));
          },
          {{2, 1, 255, 255, 255}, {30, 15, 255, 255, 255}, {3, 1, kBg, kBg, kBg}}},
     };
@@ -248,7 +268,8 @@ TEST_F(GraphicsTest, ScenesMatchTheirReferences) {
         const plat::Pixmap shot = plat::GrabScreen();
         ASSERT_EQ(shot.width, kW);
         ASSERT_EQ(shot.height, kH);
-        for (const auto& p : scene.probes) EXPECT_TRUE(PixelIs(shot, p));
+        for (const auto& p : scene.probes)
+            EXPECT_TRUE(PixelIs(shot, p));
         EXPECT_TRUE(golden::Matches(shot, std::string("gfx_") + scene.name));
     }
 }
@@ -264,7 +285,8 @@ TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
     ASSERT_TRUE(anim);
     EXPECT_EQ(anim->Frames(), 3);
     EXPECT_EQ(anim->Width(), 8);
-    for (int f = 0; f < 3; ++f) plat::DrawImage(anim, float(4 + 12 * f), 4, f);
+    for (int f = 0; f < 3; ++f)
+        plat::DrawImage(anim, float(4 + 12 * f), 4, f);
     plat::DrawImage(anim, 50, 4, 3); // past the last frame: nothing
     const auto shot = plat::GrabScreen();
     EXPECT_TRUE(PixelIs(shot, {6, 6, 0, 255, 0}));
@@ -276,7 +298,8 @@ TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
         int w, h, first, count;
     } tooSmall[] = {{8, 8, 2, 3}, {8, 8, 0, 5}, {17, 8, 0, 1}, {0, 8, 0, 1}, {8, 8, -1, 2}, {8, 8, 0, 0}};
     for (const auto& c : tooSmall)
-        EXPECT_FALSE(plat::LoadAnimImage(strip, c.w, c.h, c.first, c.count)) << c.w << " " << c.first << " " << c.count;
+        EXPECT_FALSE(plat::LoadAnimImage(strip, c.w, c.h, c.first, c.count))
+            << c.w << " " << c.first << " " << c.count;
     EXPECT_FALSE(plat::LoadImage(plat::Pixmap()));
 }
 
@@ -410,7 +433,7 @@ TEST(Letterbox, WindowPixelsMapToTheVirtualScreen) {
         {1920, 1080, 240, 0, 0, 0},
         {1920, 1080, 1679, 1079, 1023, 767},
         {1920, 1080, 960, 540, 512, 384},
-        {1920, 1080, 100, 500, 0, 355},    // on the left bar
+        {1920, 1080, 100, 500, 0, 355},     // on the left bar
         {1920, 1080, 1800, 500, 1023, 355}, // on the right bar
         // Square: 800 x 600 picture with bars of 100 above and below.
         {800, 800, 0, 100, 0, 0},

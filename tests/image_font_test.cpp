@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "golden_compare.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/image_font.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -134,7 +133,8 @@ TEST_F(ImageFontTest, BadFontBytesGiveNoFont) {
     ASSERT_FALSE(good.empty());
     std::vector<uint8_t> truncated(good.begin(), good.begin() + 64);
     std::vector<uint8_t> scrambled = good;
-    for (size_t i = 0; i < 64; ++i) scrambled[i] ^= 0x5A;
+    for (size_t i = 0; i < 64; ++i)
+        scrambled[i] ^= 0x5A;
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
@@ -147,7 +147,8 @@ TEST_F(ImageFontTest, BadFontBytesGiveNoFont) {
         {"zero size", good, 0},
         {"negative size", good, -5},
     };
-    for (const auto& c : cases) EXPECT_FALSE(plat::LoadImageFont(c.bytes, c.size, 4)) << c.what;
+    for (const auto& c : cases)
+        EXPECT_FALSE(plat::LoadImageFont(c.bytes, c.size, 4)) << c.what;
 }
 
 TEST_F(ImageFontTest, FallbackFontShowsText) {

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "platform/input.h"
 
 #include <csignal>
-
-#include "platform/input.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -124,14 +123,37 @@ TEST_F(InputTest, ScancodesMapToVirtualKeys) {
     const struct {
         int scancode, key;
     } cases[] = {
-        {4, 'A'},        {19, 'P'},          {29, 'Z'},         {30, '1'},          {38, '9'},
-        {39, '0'},       {58, vk::F1},       {62, vk::F5},      {69, vk::F1 + 11},  {40, vk::Return},
-        {41, vk::Escape}, {42, vk::Back},    {43, vk::Tab},     {44, vk::Space},    {79, vk::Right},
-        {80, vk::Left},  {81, vk::Down},     {82, vk::Up},      {224, vk::LControl}, {228, vk::RControl},
-        {225, vk::LShift}, {229, vk::RShift}, {226, vk::LAlt},  {230, vk::RAlt},    {88, vk::Return},
-        {0, 0},          {-5, 0},            {100000, 0},
+        {4, 'A'},
+        {19, 'P'},
+        {29, 'Z'},
+        {30, '1'},
+        {38, '9'},
+        {39, '0'},
+        {58, vk::F1},
+        {62, vk::F5},
+        {69, vk::F1 + 11},
+        {40, vk::Return},
+        {41, vk::Escape},
+        {42, vk::Back},
+        {43, vk::Tab},
+        {44, vk::Space},
+        {79, vk::Right},
+        {80, vk::Left},
+        {81, vk::Down},
+        {82, vk::Up},
+        {224, vk::LControl},
+        {228, vk::RControl},
+        {225, vk::LShift},
+        {229, vk::RShift},
+        {226, vk::LAlt},
+        {230, vk::RAlt},
+        {88, vk::Return},
+        {0, 0},
+        {-5, 0},
+        {100000, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(VirtualKeyFromScancode(c.scancode), c.key) << "scancode " << c.scancode;
+    for (const auto& c : cases)
+        EXPECT_EQ(VirtualKeyFromScancode(c.scancode), c.key) << "scancode " << c.scancode;
 }
 
 TEST_F(InputTest, TerminateAndFocus) {
