@@ -13,6 +13,14 @@ bool AudioInit();
 void AudioShutdown();
 // "OpenAL" or "None".
 std::string AudioDriver();
+// Opens the named device instead of the default one (for tests). A name that
+// no device answers to leaves the driver "None".
+bool AudioInitDevice(const std::string& name);
+// A device that mixes only when AudioRender is called, so that a test decides
+// how much playing time passes. Driver "OpenAL".
+bool AudioInitLoopback(int frequency);
+// Mixes and drops frames of output on a loopback device; nothing otherwise.
+void AudioRender(int frames);
 
 class Sound; // a decoded sample
 using SoundPtr = std::shared_ptr<Sound>;
@@ -25,6 +33,9 @@ int SoundLength(const Sound& sound);
 
 class ChannelImpl;
 // A playing voice. Copies share one voice. A null Channel is a valid no-op.
+// A channel that is let go while it plays keeps playing to its end.
+// With driver "None" a channel keeps only its state: streams and looping
+// sounds count as playing until stopped, other sounds end at once.
 using Channel = std::shared_ptr<ChannelImpl>;
 
 Channel AllocChannel();

@@ -10,12 +10,16 @@
 
 namespace plat {
 
-// Numbered as the game's code expects them.
+// Numbered as the game's code expects them. Mask draws a pixel fully where its
+// alpha is at least one half and not at all elsewhere; Solid ignores alpha;
+// Light adds; Shade multiplies what lies below.
 enum class Blend { Mask = 1, Solid = 2, Alpha = 3, Light = 4, Shade = 5 };
 
 // Image flags: bit 1 filtered, bit 2 mipmapped (ignored); -1 means the default
 // (filtered). Kept for the callers' sake.
 constexpr int kImageFlagsDefault = -1;
+constexpr int kImageFiltered = 1;
+constexpr int kImageMipmapped = 2;
 
 class Texture; // owned by the renderer side
 
@@ -86,8 +90,13 @@ void ShowMouse();
 void HideMouse();
 int VirtualWidth();
 int VirtualHeight();
-// Maps a window pixel to virtual-screen coordinates (letterbox aware).
+// Maps a window pixel to virtual-screen coordinates (letterbox aware). Points
+// on the black bars are clamped to the nearest edge of the virtual screen.
 void WindowToVirtual(int wx, int wy, int& vx, int& vy);
+// The same for a window of the given size.
+void WindowToVirtual(int wx, int wy, int windowW, int windowH, int& vx, int& vy);
+// The window pixel at the centre of a virtual pixel (for warping the pointer).
+void VirtualToWindow(int vx, int vy, int& wx, int& wy);
 
 // --- Drawing state ----------------------------------------------------------
 void SetColor(int r, int g, int b);
@@ -103,6 +112,7 @@ float GetRotation();
 void SetOrigin(float x, float y);
 void GetOrigin(float& x, float& y);
 void SetHandle(float x, float y); // handle for rects/lines drawn without an image
+void GetHandle(float& x, float& y);
 void SetViewport(int x, int y, int w, int h);
 void GetViewport(int& x, int& y, int& w, int& h);
 void SetClsColor(int r, int g, int b);
@@ -116,9 +126,12 @@ void DrawImage(Image& image, float x, float y, int frame = 0);
 inline void DrawImage(const ImagePtr& image, float x, float y, int frame = 0) {
     if (image) DrawImage(*image, x, y, frame);
 }
-// Draws the part (sx, sy, sw, sh) of a frame at x, y scaled to w x h.
+// Draws the part (sx, sy, sw, sh) of a frame with its top-left at x, y (the
+// image handle is not used), stretched to w x h; scale and rotation apply
+// about x, y.
 void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
                       int frame = 0);
+// The whole frame stretched to w x h, its handle at x, y.
 void DrawImageRect(Image& image, float x, float y, float w, float h, int frame = 0);
 void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);

@@ -28,8 +28,13 @@ bool KeyDown(int code);
 int KeyHit(int code);
 void FlushKeys();
 
-// Text typed since the last call (UTF-8), consumed by the call.
+// Text typed since the last call (UTF-8), consumed by the call. Each press of
+// Backspace, key repeats included, adds "\b" so that text fields can erase.
 std::string TakeTypedText();
+
+// The virtual-key code of a physical key (a USB HID keyboard usage, as SDL
+// numbers its scancodes); 0 for keys the game has no code for.
+int VirtualKeyFromScancode(int scancode);
 
 // Mouse position in virtual-screen coordinates; buttons 1 left, 2 right, 3 middle.
 int MouseX();
@@ -45,7 +50,8 @@ void FlushInput();
 // True once the window was closed or SIGTERM/SIGINT arrived.
 bool AppTerminate();
 void ClearAppTerminate();
-// True while the window has lost the input focus or is minimised.
+// True while the window has lost the input focus or is minimised. Losing the
+// focus releases every held key and button (their releases go elsewhere).
 bool AppSuspended();
 bool WindowHasFocus();
 

@@ -8,6 +8,9 @@ namespace plat {
 
 // A message box (SDL's; on standard error when no display can show one).
 void Notify(const std::string& text, bool serious);
+// The title of message boxes; "Zindle Farm" until set.
+void SetAppTitle(const std::string& title);
+std::string AppTitle();
 // Tests replace message boxes by a recorder; nullptr restores them.
 void SetNotifyHook(std::function<void(const std::string&, bool)> hook);
 
@@ -18,7 +21,8 @@ std::string PicturesFolder();
 
 // Takes an exclusive lock on a lock file named after title in the user's
 // runtime folder; false when another process holds it. The lock lives until
-// the process ends (the kernel releases it if the game dies).
+// the process ends (the kernel releases it if the game dies). True as well
+// when no lock file can be made at all: the game runs rather than refuses.
 bool AcquireSingleInstance(const std::string& title);
 void ReleaseSingleInstance();
 

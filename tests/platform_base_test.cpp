@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/byte_stream.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,7 +51,8 @@ TEST(Random, RandIncludesBothBoundsAndRepeatsForASeed) {
     EXPECT_TRUE(sawLo && sawHi);
     EXPECT_EQ(plat::Rand(9, 9), 9);
     plat::SeedRnd(7);
-    for (int v : first) EXPECT_EQ(plat::Rand(3, 5), v);
+    for (int v : first)
+        EXPECT_EQ(plat::Rand(3, 5), v);
 }
 
 class TempDir : public ::testing::Test {
@@ -84,7 +84,8 @@ TEST_F(TempDir, AtomicWriteReplacesAndLeavesNoTemporary) {
 TEST_F(TempDir, AtomicWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(plat::WriteFileAtomic(Path("a.txt"), std::string("old")));
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(plat::WriteFileAtomic(Path("a.txt"), std::string("new")));
     auto bytes = plat::ReadFileBytes(Path("a.txt"));
     ASSERT_TRUE(bytes);
@@ -98,7 +99,8 @@ TEST_F(TempDir, FolderListingIsSortedAndSkipsLinkedFolders) {
     std::filesystem::create_directory_symlink(dir, dir / "loop");
     std::filesystem::create_symlink(dir / "a.txt", dir / "c.txt");
     std::vector<std::string> names;
-    for (const auto& e : plat::ListFolder(dir.string())) names.push_back(e.name);
+    for (const auto& e : plat::ListFolder(dir.string()))
+        names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "sub"}));
 }
 
@@ -116,7 +118,10 @@ TEST(PathParts, ExtensionsAndRealPaths) {
         const char* path;
         const char* ext;
         const char* stripped;
-    } cases[] = {{"a/b.png", "png", "a/b"}, {"a.b/c", "", "a.b/c"}, {"x.tar.gz", "gz", "x.tar"}, {"noext", "", "noext"}};
+    } cases[] = {{"a/b.png", "png", "a/b"},
+                 {"a.b/c", "", "a.b/c"},
+                 {"x.tar.gz", "gz", "x.tar"},
+                 {"noext", "", "noext"}};
     for (const Case& c : cases) {
         EXPECT_EQ(plat::ExtractExt(c.path), c.ext) << c.path;
         EXPECT_EQ(plat::StripExt(c.path), c.stripped) << c.path;

@@ -1,0 +1,82 @@
+// Drawing of a manager's particles through the graphics layer. Kept apart so
+// the rest of the kit builds and runs without a screen.
+#include "particles/particle_manager.h"
+#include "platform/graphics.h"
+
+#include <algorithm>
+
+namespace {
+
+// The picture of a shape, made once from its pixels with the handle at its
+// centre: particles are positioned by their middle.
+plat::Image* ShapeImage(const tlShape& shape) {
+    if (!shape.imageTried) {
+        shape.imageTried = true;
+        shape.image =
+            plat::LoadAnimImage(shape.pixels, shape.FrameWidth(), shape.pixels.height, 0, shape.frames);
+        if (shape.image) shape.image->MidHandle();
+    }
+    return shape.image.get();
+}
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+int LerpChannel(uint8_t a, uint8_t b, float t) {
+    return std::clamp(int(Lerp(a, b, t) + 0.5f), 0, 255);
+}
+
+// Puts back what drawing changed, whatever happens in between.
+class DrawStateKeeper {
+public:
+    DrawStateKeeper() {
+        blend_ = plat::GetBlend();
+        plat::GetColor(r_, g_, b_);
+        alpha_ = plat::GetAlpha();
+        plat::GetScale(sx_, sy_);
+        rotation_ = plat::GetRotation();
+    }
+    ~DrawStateKeeper() {
+        plat::SetBlend(blend_);
+        plat::SetColor(r_, g_, b_);
+        plat::SetAlpha(alpha_);
+        plat::SetScale(sx_, sy_);
+        plat::SetRotation(rotation_);
+    }
+    DrawStateKeeper(const DrawStateKeeper&) = delete;
+    DrawStateKeeper& operator=(const DrawStateKeeper&) = delete;
+
+private:
+    plat::Blend blend_;
+    int r_ = 255, g_ = 255, b_ = 255;
+    float alpha_ = 1, sx_ = 1, sy_ = 1, rotation_ = 0;
+};
+
+} // namespace
+
+void tlParticleManager::DrawParticles(float tween) const {
+    if (particles_.empty()) return;
+    const float t = std::clamp(tween, 0.0f, 1.0f);
+    DrawStateKeeper keep;
+    for (const tlParticle& p : particles_) {
+        // An effect with particles left is dead only when hard-killed.
+        if (p.effect->Hidden() || p.effect->dead()) continue;
+        const tlEmitterDef& e = *p.emitter;
+        if (!e.shape) continue;
+        plat::Image* image = ShapeImage(*e.shape);
+        if (!image) continue;
+        const float life = p.LifeAt(t);
+        const float alpha = Lerp(e.alphaStart, e.alphaEnd, life);
+        if (alpha <= 0.0f) continue;
+        const float size = Lerp(p.sizeStart, p.sizeEnd, life);
+        plat::SetBlend(e.blend == tlBlendMode::Light ? plat::Blend::Light : plat::Blend::Alpha);
+        plat::SetColor(LerpChannel(e.colorStart.r, e.colorEnd.r, life),
+                       LerpChannel(e.colorStart.g, e.colorEnd.g, life),
+                       LerpChannel(e.colorStart.b, e.colorEnd.b, life));
+        plat::SetAlpha(alpha);
+        plat::SetScale(size, size);
+        plat::SetRotation(Lerp(p.prevRotation, p.rotation, t));
+        plat::DrawImage(*image, Lerp(p.prevX, p.x, t), Lerp(p.prevY, p.y, t), p.frame);
+    }
+}

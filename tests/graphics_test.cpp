@@ -1,0 +1,479 @@
+#include "golden_compare.h"
+#include "platform/graphics.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+constexpr int kBg = 32; // grey the screen is cleared to
+
+void Fill(plat::Pixmap& p, int x0, int y0, int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            uint8_t* c = p.At(x, y);
+            c[0] = r, c[1] = g, c[2] = b, c[3] = a;
+        }
+}
+
+// 16 x 16: a transparent one-pixel border around quarters red (top left),
+// green (top right), blue (bottom left) and white (bottom right); shows any
+// turn or mirror.
+plat::Pixmap Quarters() {
+    plat::Pixmap p(16, 16);
+    Fill(p, 1, 1, 7, 7, 255, 0, 0);
+    Fill(p, 8, 1, 7, 7, 0, 255, 0);
+    Fill(p, 1, 8, 7, 7, 0, 0, 255);
+    Fill(p, 8, 8, 7, 7, 255, 255, 255);
+    return p;
+}
+
+// 16 x 8 white, alpha rising by 17 per column.
+plat::Pixmap Ramp() {
+    plat::Pixmap p(16, 8);
+    for (int x = 0; x < 16; ++x)
+        Fill(p, x, 0, 1, 8, 255, 255, 255, uint8_t(x * 17));
+    return p;
+}
+
+struct Probe {
+    int x, y;
+    int r, g, b;
+};
+
+::testing::AssertionResult PixelIs(const plat::Pixmap& shot, const Probe& p, int tolerance = 3) {
+    const uint8_t* c = shot.At(p.x, p.y);
+    if (std::abs(c[0] - p.r) <= tolerance && std::abs(c[1] - p.g) <= tolerance &&
+        std::abs(c[2] - p.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel " << p.x << "," << p.y << " is " << int(c[0]) << "," << int(c[1]) << "," << int(c[2])
+           << ", expected " << p.r << "," << p.g << "," << p.b;
+}
+
+// Unfiltered, so that scaled pictures keep sharp edges.
+struct Pictures {
+    plat::ImagePtr quarters, midQuarters, ramp;
+};
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::GraphicsOptions options;
+        options.width = kW;
+        options.height = kH;
+        ASSERT_TRUE(plat::Graphics(options));
+        plat::AutoMidHandle(false);
+        pics.quarters = plat::LoadImage(Quarters(), 0);
+        pics.midQuarters = plat::LoadImage(Quarters(), 0);
+        pics.midQuarters->MidHandle();
+        pics.ramp = plat::LoadImage(Ramp(), 0);
+        Clear();
+    }
+    void TearDown() override {
+        plat::ResetDrawState();
+        plat::SetHandle(0, 0);
+        plat::EndGraphics();
+    }
+    static void Clear() {
+        plat::ResetDrawState();
+        plat::SetClsColor(kBg, kBg, kBg);
+        plat::Cls();
+    }
+
+    Pictures pics;
+};
+
+// Probes pin what each scene must show; the reference catches the rest.
+struct Scene {
+    const char* name;
+    std::function<void(const Pictures&)> draw;
+    std::vector<Probe> probes;
+};
+
+std::vector<Scene> AllScenes() {
+    using plat::Blend;
+    return {
+        {"handles",
+         [](const Pictures& s) {
+             plat::DrawImage(s.quarters, 2, 2);
+             plat::SetOrigin(8, 4);
+             plat::DrawImage(s.midQuarters, 40, 20); // handle lands on 48, 24
+         },
+         {{2, 2, kBg, kBg, kBg}, {3, 3, 255, 0, 0}, {47, 23, 255, 0, 0}, {48, 24, 255, 255, 255}}},
+        {"alpha",
+         [](const Pictures& s) {
+             plat::SetColor(255, 255, 0);
+             plat::DrawRect(0, 0, 32, kH);
+             plat::SetColor(255, 255, 255);
+             plat::SetAlpha(0.5f);
+             plat::DrawImage(s.quarters, 24, 16);
+         },
+         {{26, 18, 255, 128, 0}, {34, 28, 144, 144, 144}, {10, 10, 255, 255, 0}}},
+        {"light",
+         [](const Pictures& s) {
+             plat::SetBlend(Blend::Light);
+             plat::SetColor(100, 100, 100);
+             plat::DrawImage(s.quarters, 8, 8);
+             plat::DrawImage(s.quarters, 16, 16);
+         },
+         {{10, 10, 132, 32, 32}, {18, 18, 232, 132, 132}, {30, 30, 132, 132, 132}}},
+        {"shade",
+         [](const Pictures& s) {
+             plat::SetColor(200, 200, 200);
+             plat::DrawRect(0, 0, kW, kH);
+             plat::SetBlend(Blend::Shade);
+             plat::SetColor(255, 255, 255);
+             plat::DrawImage(s.quarters, 8, 8);
+             plat::SetColor(128, 128, 128);
+             plat::DrawImage(s.quarters, 36, 8);
+         },
+         {{10, 10, 200, 0, 0}, {20, 20, 200, 200, 200}, {8, 8, 200, 200, 200}, {48, 20, 100, 100, 100}}},
+        {"mask",
+         [](const Pictures& s) {
+             plat::SetBlend(Blend::Mask);
+             plat::DrawImage(s.ramp, 4, 4);
+             plat::SetAlpha(0.4f); // below the test's threshold: nothing shows
+             plat::DrawImage(s.ramp, 4, 20);
+         },
+         {{11, 6, kBg, kBg, kBg}, {12, 6, 255, 255, 255}, {19, 22, kBg, kBg, kBg}}},
+        {"solid",
+         [](const Pictures& s) {
+             plat::SetBlend(Blend::Solid);
+             plat::SetAlpha(0.3f); // ignored
+             plat::DrawImage(s.quarters, 8, 8);
+             plat::DrawImage(s.ramp, 30, 8);
+         },
+         {{8, 8, 0, 0, 0}, {10, 10, 255, 0, 0}, {30, 10, 255, 255, 255}}},
+        {"scale",
+         [](const Pictures& s) {
+             plat::SetScale(2, 2);
+             plat::DrawImage(s.midQuarters, 16, 24);
+             plat::SetScale(-1, 1); // mirrored about the handle
+             plat::DrawImage(s.midQuarters, 48, 24);
+         },
+         {{13, 21, 255, 0, 0},
+          {19, 27, 255, 255, 255},
+          {1, 24, kBg, kBg, kBg},
+          {51, 20, 255, 0, 0},
+          {45, 20, 0, 255, 0}}},
+        {"rotation",
+         [](const Pictures& s) {
+             plat::SetRotation(90); // clockwise on screen: red goes to the top right
+             plat::DrawImage(s.midQuarters, 16, 24);
+             plat::SetRotation(30);
+             plat::DrawImage(s.midQuarters, 46, 24);
+         },
+         {{20, 20, 255, 0, 0}, {12, 20, 0, 0, 255}, {12, 28, 255, 255, 255}, {20, 28, 0, 255, 0}}},
+        {"tint",
+         [](const Pictures& s) {
+             plat::SetColor(255, 128, 0);
+             plat::DrawImage(s.quarters, 8, 8);
+             plat::SetColor(0, 255, 255);
+             plat::DrawImage(s.ramp, 36, 12);
+         },
+         {{20, 20, 255, 128, 0}, {10, 10, 255, 0, 0}, {10, 20, 0, 0, 0}, {51, 14, 0, 255, 255}}},
+        {"subrect",
+         [](const Pictures& s) {
+             plat::DrawSubImageRect(*s.quarters, 4, 4, 24, 24, 1, 1, 7, 7); // the red quarter, enlarged
+             plat::DrawImageRect(*s.quarters, 40, 8, 16, 32);
+         },
+         {{5, 5, 255, 0, 0},
+          {26, 26, 255, 0, 0},
+          {29, 29, kBg, kBg, kBg},
+          {44, 12, 255, 0, 0},
+          {44, 34, 0, 0, 255}}},
+        {"rect",
+         [](const Pictures&) {
+             plat::SetColor(0, 200, 0);
+             plat::DrawRect(4, 4, 20, 10);
+             plat::SetColor(255, 0, 0);
+             plat::SetAlpha(0.5f);
+             plat::DrawRect(14, 8, 20, 10);
+             plat::SetAlpha(1);
+             plat::SetColor(0, 128, 255);
+             plat::SetHandle(8, 4);
+             plat::SetRotation(45);
+             plat::DrawRect(44, 32, 16, 8); // turned about its centre
+             plat::SetHandle(0, 0);
+         },
+         {{8, 6, 0, 200, 0},
+          {20, 10, 128, 100, 0},
+          {30, 16, 144, 16, 16},
+          {44, 32, 0, 128, 255},
+          {51, 32, kBg, kBg, kBg}}},
+        {"line",
+         [](const Pictures&) {
+             plat::SetColor(255, 255, 0);
+             plat::DrawLine(2, 2, 60, 2);
+             plat::DrawLine(2, 4, 42, 44);
+             plat::SetColor(255, 255, 255);
+             plat::SetAlpha(0.5f);
+             plat::DrawLine(4, 30, 60, 30);
+             plat::SetAlpha(1);
+             plat::SetColor(0, 255, 0);
+             plat::SetScale(2, 2); // scaled from its first point
+             plat::DrawLine(10, 40, 20, 40);
+         },
+         {{30, 2, 255, 255, 0},
+          {30, 3, kBg, kBg, kBg},
+          {22, 24, 255, 255, 0},
+          {50, 30, 144, 144, 144},
+          {28, 40, 0, 255, 0},
+          {32, 40, kBg, kBg, kBg}}},
+        {"oval",
+         [](const Pictures&) {
+             plat::SetColor(255, 128, 0);
+             plat::DrawOval(4, 4, 24, 16);
+             plat::SetColor(128, 0, 255);
+             plat::SetHandle(10, 5);
+             plat::SetRotation(90);
+             plat::DrawOval(46, 24, 20, 10); // a standing oval about its centre
+             plat::SetHandle(0, 0);
+         },
+         {{16, 12, 255, 128, 0}, {5, 5, kBg, kBg, kBg}, {46, 16, 128, 0, 255}, {38, 24, kBg, kBg, kBg}}},
+        {"viewport",
+         [](const Pictures&) {
+             plat::SetViewport(8, 8, 32, 24);
+             plat::SetClsColor(0, 0, 128);
+             plat::Cls(); // clears the viewport only
+             plat::SetOrigin(10, 5);
+             plat::SetColor(255, 0, 0);
+             plat::DrawRect(0, 0, 16, 8);
+             plat::DrawRect(20, 20, 100, 100);
+         },
+         {{12, 6, kBg, kBg, kBg},
+          {12, 10, 255, 0, 0},
+          {20, 20, 0, 0, 128},
+          {4, 4, kBg, kBg, kBg},
+          {39, 31, 255, 0, 0},
+          {41, 33, kBg, kBg, kBg}}},
+        {"plot",
+         [](const Pictures&) {
+             plat::SetColor(255, 255, 255);
+             plat::SetOrigin(2, 1);
+             for (int i = 0; i < 8; ++i)
+                 plat::Plot(float(i * 4), float(i * 2));
+         },
+         {{2, 1, 255, 255, 255}, {30, 15, 255, 255, 255}, {3, 1, kBg, kBg, kBg}}},
+    };
+}
+
+TEST_F(GraphicsTest, ScenesMatchTheirReferences) {
+    for (const auto& scene : AllScenes()) {
+        SCOPED_TRACE(scene.name);
+        Clear();
+        scene.draw(pics);
+        const plat::Pixmap shot = plat::GrabScreen();
+        ASSERT_EQ(shot.width, kW);
+        ASSERT_EQ(shot.height, kH);
+        for (const auto& p : scene.probes)
+            EXPECT_TRUE(PixelIs(shot, p));
+        EXPECT_TRUE(golden::Matches(shot, std::string("gfx_") + scene.name));
+    }
+}
+
+TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
+    // Four 8 x 8 frames in two rows: red, green / blue, yellow.
+    plat::Pixmap strip(16, 16);
+    Fill(strip, 0, 0, 8, 8, 255, 0, 0);
+    Fill(strip, 8, 0, 8, 8, 0, 255, 0);
+    Fill(strip, 0, 8, 8, 8, 0, 0, 255);
+    Fill(strip, 8, 8, 8, 8, 255, 255, 0);
+    auto anim = plat::LoadAnimImage(strip, 8, 8, 1, 3);
+    ASSERT_TRUE(anim);
+    EXPECT_EQ(anim->Frames(), 3);
+    EXPECT_EQ(anim->Width(), 8);
+    for (int f = 0; f < 3; ++f)
+        plat::DrawImage(anim, float(4 + 12 * f), 4, f);
+    plat::DrawImage(anim, 50, 4, 3); // past the last frame: nothing
+    const auto shot = plat::GrabScreen();
+    EXPECT_TRUE(PixelIs(shot, {6, 6, 0, 255, 0}));
+    EXPECT_TRUE(PixelIs(shot, {18, 6, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, {30, 6, 255, 255, 0}));
+    EXPECT_TRUE(PixelIs(shot, {52, 6, kBg, kBg, kBg}));
+
+    const struct {
+        int w, h, first, count;
+    } tooSmall[] = {{8, 8, 2, 3}, {8, 8, 0, 5}, {17, 8, 0, 1}, {0, 8, 0, 1}, {8, 8, -1, 2}, {8, 8, 0, 0}};
+    for (const auto& c : tooSmall)
+        EXPECT_FALSE(plat::LoadAnimImage(strip, c.w, c.h, c.first, c.count))
+            << c.w << " " << c.first << " " << c.count;
+    EXPECT_FALSE(plat::LoadImage(plat::Pixmap()));
+}
+
+TEST_F(GraphicsTest, AutoMidHandleCentresNewImages) {
+    plat::AutoMidHandle(true);
+    auto image = plat::LoadImage(Quarters());
+    plat::Pixmap strip(32, 10);
+    auto anim = plat::LoadAnimImage(strip, 8, 10, 0, 4);
+    plat::AutoMidHandle(false);
+    auto plain = plat::LoadImage(Quarters());
+    EXPECT_EQ(image->HandleX(), 8);
+    EXPECT_EQ(image->HandleY(), 8);
+    EXPECT_EQ(anim->HandleX(), 4);
+    EXPECT_EQ(anim->HandleY(), 5);
+    EXPECT_EQ(plain->HandleX(), 0);
+}
+
+TEST_F(GraphicsTest, ReleasedTexturesComeBackTheSame) {
+    auto image = plat::LoadImage(Quarters()); // filtered, drawn scaled and turned
+    image->MidHandle();
+    const auto draw = [&] {
+        Clear();
+        plat::SetScale(1.5f, 1.5f);
+        plat::SetRotation(20);
+        plat::SetColor(200, 255, 100);
+        plat::DrawImage(image, 32, 24);
+        plat::SetBlend(plat::Blend::Mask);
+        plat::DrawImage(image, 12, 12);
+        return plat::GrabScreen();
+    };
+    EXPECT_FALSE(image->HasTextures());
+    const auto first = draw();
+    EXPECT_TRUE(image->HasTextures());
+    image->ReleaseTextures();
+    EXPECT_FALSE(image->HasTextures());
+    const auto second = draw();
+    EXPECT_TRUE(image->HasTextures());
+    EXPECT_EQ(first.rgba, second.rgba);
+
+    // A new context: the old textures died with their renderer and are made
+    // again from the pixels.
+    plat::GraphicsOptions options;
+    options.width = kW;
+    options.height = kH;
+    ASSERT_TRUE(plat::Graphics(options));
+    EXPECT_FALSE(image->HasTextures());
+    const auto third = draw();
+    EXPECT_EQ(first.rgba, third.rgba);
+}
+
+TEST_F(GraphicsTest, ImagesOutliveTheContext) {
+    plat::DrawImage(pics.quarters, 0, 0);
+    EXPECT_TRUE(pics.quarters->HasTextures());
+    plat::EndGraphics();
+    EXPECT_FALSE(plat::GraphicsOpen());
+    plat::DrawImage(pics.quarters, 0, 0); // no context: nothing happens
+    EXPECT_TRUE(plat::GrabScreen().Empty());
+    pics.quarters->ReleaseTextures(); // must not touch the dead renderer
+    pics.quarters.reset();
+}
+
+TEST_F(GraphicsTest, DrawStateResetsAndClamps) {
+    plat::SetColor(300, -4, 12);
+    int r, g, b;
+    plat::GetColor(r, g, b);
+    EXPECT_EQ(r, 255);
+    EXPECT_EQ(g, 0);
+    EXPECT_EQ(b, 12);
+    plat::SetAlpha(2);
+    EXPECT_EQ(plat::GetAlpha(), 1);
+    plat::SetViewport(-10, 40, 100, 100);
+    int x, y, w, h;
+    plat::GetViewport(x, y, w, h);
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 40);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH - 40);
+    plat::SetBlend(plat::Blend::Light);
+    plat::SetScale(2, 3);
+    plat::SetRotation(45);
+    plat::SetOrigin(5, 6);
+    plat::ResetDrawState();
+    plat::GetColor(r, g, b);
+    EXPECT_EQ(r + g + b, 3 * 255);
+    EXPECT_EQ(plat::GetAlpha(), 1);
+    EXPECT_EQ(plat::GetBlend(), plat::Blend::Alpha);
+    float sx, sy, ox, oy;
+    plat::GetScale(sx, sy);
+    plat::GetOrigin(ox, oy);
+    EXPECT_EQ(sx, 1);
+    EXPECT_EQ(sy, 1);
+    EXPECT_EQ(plat::GetRotation(), 0);
+    EXPECT_EQ(ox + oy, 0);
+    plat::GetViewport(x, y, w, h);
+    EXPECT_EQ(w, kW);
+    EXPECT_EQ(h, kH);
+}
+
+TEST_F(GraphicsTest, FlipShowsTheScreenAndKeepsDrawing) {
+    plat::SetColor(255, 0, 0);
+    plat::DrawRect(0, 0, 8, 8);
+    plat::Flip();
+    plat::Flip(true);
+    // Drawing goes on to the virtual screen after a flip, clipped as before.
+    plat::SetViewport(0, 0, 4, 4);
+    plat::Flip();
+    plat::SetColor(0, 255, 0);
+    plat::DrawRect(0, 0, 8, 8);
+    const auto shot = plat::GrabScreen();
+    EXPECT_TRUE(PixelIs(shot, {2, 2, 0, 255, 0}));
+    EXPECT_TRUE(PixelIs(shot, {6, 6, 255, 0, 0}));
+}
+
+TEST(Letterbox, WindowPixelsMapToTheVirtualScreen) {
+    plat::GraphicsOptions options; // 1024 x 768
+    ASSERT_TRUE(plat::Graphics(options));
+    struct Case {
+        int windowW, windowH, wx, wy, vx, vy;
+    };
+    const Case cases[] = {
+        // Same size: one to one.
+        {1024, 768, 0, 0, 0, 0},
+        {1024, 768, 1023, 767, 1023, 767},
+        {1024, 768, 512, 384, 512, 384},
+        // Twice the size: two window pixels per virtual pixel.
+        {2048, 1536, 0, 0, 0, 0},
+        {2048, 1536, 2047, 1535, 1023, 767},
+        {2048, 1536, 1024, 768, 512, 384},
+        {2048, 1536, 1023, 767, 511, 383},
+        // Wide: 1440 x 1080 picture with bars of 240 left and right.
+        {1920, 1080, 240, 0, 0, 0},
+        {1920, 1080, 1679, 1079, 1023, 767},
+        {1920, 1080, 960, 540, 512, 384},
+        {1920, 1080, 100, 500, 0, 355},     // on the left bar
+        {1920, 1080, 1800, 500, 1023, 355}, // on the right bar
+        // Square: 800 x 600 picture with bars of 100 above and below.
+        {800, 800, 0, 100, 0, 0},
+        {800, 800, 799, 699, 1022, 766},
+        {800, 800, 400, 400, 512, 384},
+        {800, 800, 400, 50, 512, 0},
+        {800, 800, 400, 750, 512, 767},
+    };
+    for (const auto& c : cases) {
+        int vx = -1, vy = -1;
+        plat::WindowToVirtual(c.wx, c.wy, c.windowW, c.windowH, vx, vy);
+        EXPECT_EQ(vx, c.vx) << c.windowW << "x" << c.windowH << " at " << c.wx << "," << c.wy;
+        EXPECT_EQ(vy, c.vy) << c.windowW << "x" << c.windowH << " at " << c.wx << "," << c.wy;
+    }
+    // The open window is the virtual size: the mapping is the identity, and
+    // back again.
+    int vx, vy, wx, wy;
+    plat::WindowToVirtual(700, 300, vx, vy);
+    EXPECT_EQ(vx, 700);
+    EXPECT_EQ(vy, 300);
+    plat::VirtualToWindow(700, 300, wx, wy);
+    EXPECT_EQ(wx, 700);
+    EXPECT_EQ(wy, 300);
+    plat::SetFullScreen(true);
+    EXPECT_TRUE(plat::IsFullScreen());
+    plat::SetFullScreen(false);
+    EXPECT_FALSE(plat::IsFullScreen());
+    EXPECT_EQ(plat::VirtualWidth(), 1024);
+    EXPECT_EQ(plat::VirtualHeight(), 768);
+    plat::EndGraphics();
+}
+
+TEST(GraphicsOptions, ImpossibleSizesAreRefused) {
+    for (const auto& [w, h] : {std::pair{0, 768}, {1024, -1}, {100000, 10}}) {
+        plat::GraphicsOptions options;
+        options.width = w;
+        options.height = h;
+        EXPECT_FALSE(plat::Graphics(options)) << w << "x" << h;
+        EXPECT_FALSE(plat::GraphicsOpen());
+    }
+}
+
+} // namespace
