@@ -69,12 +69,16 @@ constexpr std::array<TSoundFileEntry, 60> kSounds = {{
 }};
 
 constexpr std::array<std::string_view, 9> kMusic = {
-    "music1.ogg", "music2.ogg", "music3.ogg", "music4.ogg", "music5.ogg",
-    "title.ogg",  "screens.ogg", "comic.ogg", "bonus.ogg",
+    "music1.ogg", "music2.ogg",  "music3.ogg", "music4.ogg", "music5.ogg",
+    "title.ogg",  "screens.ogg", "comic.ogg",  "bonus.ogg",
 };
 
 } // namespace
 
-std::span<const TSoundFileEntry> AllSounds() { return kSounds; }
+std::span<const TSoundFileEntry> AllSounds() {
+    return kSounds;
+}
 
-std::span<const std::string_view> AllMusicFiles() { return kMusic; }
+std::span<const std::string_view> AllMusicFiles() {
+    return kMusic;
+}

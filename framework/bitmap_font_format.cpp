@@ -33,9 +33,11 @@ std::vector<std::string_view> Tokens(std::string_view line) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t')
+            ++j;
         if (j > i) out.push_back(line.substr(i, j - i));
         i = j;
     }
@@ -60,24 +62,27 @@ public:
         if (digits.empty() || digits.size() > 9 ||
             !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
             (negative && lo >= 0))
-            Fail(std::string(what) + " is not a " + (lo < 0 ? "" : "non-negative ") + "whole number: " + Shown(t));
+            Fail(std::string(what) + " is not a " + (lo < 0 ? "" : "non-negative ") +
+                 "whole number: " + Shown(t));
         long value = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), value);
         if (negative) value = -value;
         if (value < lo || value > hi)
-            Fail(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." +
-                 std::to_string(hi));
+            Fail(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
+                 ".." + std::to_string(hi));
         return value;
     }
 
     uint32_t Codepoint(size_t index, const char* what) const {
         const long cp = Number(index, what, 0, long(BITMAP_FONT_MAX_CODEPOINT));
-        if (cp >= 0xD800 && cp <= 0xDFFF) Fail(std::string(what) + " " + std::to_string(cp) + " is a surrogate");
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            Fail(std::string(what) + " " + std::to_string(cp) + " is a surrogate");
         return uint32_t(cp);
     }
 
     void Keyword(size_t index, std::string_view word) const {
-        if (tokens_[index] != word) Fail("expected '" + std::string(word) + "', found " + Shown(tokens_[index]));
+        if (tokens_[index] != word)
+            Fail("expected '" + std::string(word) + "', found " + Shown(tokens_[index]));
     }
 
     [[noreturn]] void Fail(std::string message) const { throw ParseError{line_, std::move(message)}; }
@@ -171,18 +176,21 @@ TBitmapFontDescriptor Parse(std::string_view text) {
     if (expect == Expect::Page) throw ParseError{lineNo, "missing the 'page' record"};
     if (glyphs.empty()) throw ParseError{lineNo, "the font has no glyphs"};
 
-    std::stable_sort(glyphs.begin(), glyphs.end(),
-                     [](const GlyphAt& a, const GlyphAt& b) { return a.glyph.codepoint < b.glyph.codepoint; });
+    std::stable_sort(glyphs.begin(), glyphs.end(), [](const GlyphAt& a, const GlyphAt& b) {
+        return a.glyph.codepoint < b.glyph.codepoint;
+    });
     for (size_t i = 1; i < glyphs.size(); ++i)
         if (glyphs[i].glyph.codepoint == glyphs[i - 1].glyph.codepoint)
             throw ParseError{std::max(glyphs[i].line, glyphs[i - 1].line),
                              "second glyph for code point " + std::to_string(glyphs[i].glyph.codepoint)};
-    for (const GlyphAt& g : glyphs) font.glyphs.push_back(g.glyph);
+    for (const GlyphAt& g : glyphs)
+        font.glyphs.push_back(g.glyph);
 
     for (const KerningAt& k : kerning)
         for (uint32_t cp : {k.kerning.first, k.kerning.second})
             if (!FindBitmapFontGlyph(font, cp))
-                throw ParseError{k.line, "kerning names code point " + std::to_string(cp) + ", which has no glyph"};
+                throw ParseError{k.line,
+                                 "kerning names code point " + std::to_string(cp) + ", which has no glyph"};
     const auto pairOf = [](const KerningAt& k) { return std::tie(k.kerning.first, k.kerning.second); };
     std::stable_sort(kerning.begin(), kerning.end(),
                      [&](const KerningAt& a, const KerningAt& b) { return pairOf(a) < pairOf(b); });
@@ -191,7 +199,8 @@ TBitmapFontDescriptor Parse(std::string_view text) {
             throw ParseError{std::max(kerning[i].line, kerning[i - 1].line),
                              "second kerning for the pair " + std::to_string(kerning[i].kerning.first) + " " +
                                  std::to_string(kerning[i].kerning.second)};
-    for (const KerningAt& k : kerning) font.kerning.push_back(k.kerning);
+    for (const KerningAt& k : kerning)
+        font.kerning.push_back(k.kerning);
     return font;
 }
 

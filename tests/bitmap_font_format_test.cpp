@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "framework/bitmap_font_format.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -63,7 +62,8 @@ TEST(BitmapFontFormat, MalformedInputGivesLineAndReason) {
         {"no line record", "zindle-font 1\n", "missing the 'line' record"},
         {"page before line", "zindle-font 1\npage 64 32\n", "line 2: expected the 'line' record"},
         {"no page record", "zindle-font 1\nline 20 base 16\n", "missing the 'page' record"},
-        {"base below the line", "zindle-font 1\nline 20 base 21\npage 64 32\n" + a, "line 2: base 21 is outside 0..20"},
+        {"base below the line", "zindle-font 1\nline 20 base 21\npage 64 32\n" + a,
+         "line 2: base 21 is outside 0..20"},
         {"base keyword", "zindle-font 1\nline 20 bse 16\npage 64 32\n" + a, "line 2: expected 'base'"},
         {"zero line height", "zindle-font 1\nline 0 base 0\npage 64 32\n" + a, "line height 0 is outside"},
         {"huge page", "zindle-font 1\nline 20 base 16\npage 8192 32\n" + a, "page width 8192 is outside"},
@@ -73,7 +73,8 @@ TEST(BitmapFontFormat, MalformedInputGivesLineAndReason) {
         {"x past the page", head + "char 65 65 0 0 0 0 4 9\n", "line 4: x 65 is outside 0..64"},
         {"negative width", head + "char 65 0 0 -9 12 0 4 9\n", "width is not a non-negative whole number"},
         {"plus sign", head + "char 65 0 0 +9 12 0 4 9\n", "width is not a non-negative"},
-        {"letters in number", head + "char 65 0 0 9x 12 0 4 9\n", "width is not a non-negative whole number: '9x'"},
+        {"letters in number", head + "char 65 0 0 9x 12 0 4 9\n",
+         "width is not a non-negative whole number: '9x'"},
         {"overlong number", head + "char 65 0 0 9 12 0 4 0000000009\n", "x advance is not"},
         {"huge offset", head + "char 65 0 0 9 12 -2000 4 9\n", "x offset -2000 is outside -1024..1024"},
         {"missing field", head + "char 65 0 0 9 12 0 4\n", "line 4: 'char' needs 8 values, found 7"},
@@ -82,7 +83,8 @@ TEST(BitmapFontFormat, MalformedInputGivesLineAndReason) {
         {"beyond unicode", head + "char 1114112 0 0 9 12 0 4 9\n", "code point 1114112 is outside"},
         {"same glyph twice", head + a + "\n" + a, "line 6: second glyph for code point 65"},
         {"kern without glyph", head + a + "kern 65 66 -1\n", "line 5: kerning names code point 66"},
-        {"same pair twice", head + a + "kern 65 65 -1\nkern 65 65 -2\n", "line 6: second kerning for the pair 65 65"},
+        {"same pair twice", head + a + "kern 65 65 -1\nkern 65 65 -2\n",
+         "line 6: second kerning for the pair 65 65"},
         {"unknown record", head + "glyph 65\n", "line 4: unknown record 'glyph'"},
         {"binary junk", head + std::string("char 65 0 0 9 1\x01 0 4 9\n"), "'1\\x01'"},
         {"second page", head + a + "page 64 32\n", "line 5: second 'page' record"},

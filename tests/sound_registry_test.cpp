@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "core/sound_registry.h"
 
 #include <algorithm>
 #include <cctype>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
-
-#include "core/sound_registry.h"
 
 namespace {
 
@@ -68,7 +67,8 @@ TEST(SoundRegistry, DiskNamesAndKeysFollowTheBankRules) {
             EXPECT_EQ(file.substr(dot), ".ogg");
         }
         std::string upper = stem;
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         EXPECT_EQ(s.bankName, upper);
         EXPECT_TRUE(keys.insert(upper).second) << "duplicate key";
     }
@@ -77,9 +77,10 @@ TEST(SoundRegistry, DiskNamesAndKeysFollowTheBankRules) {
 
 TEST(SoundRegistry, NineMusicFiles) {
     const auto music = AllMusicFiles();
-    EXPECT_EQ(std::vector<std::string_view>(music.begin(), music.end()),
-              (std::vector<std::string_view>{"music1.ogg", "music2.ogg", "music3.ogg", "music4.ogg", "music5.ogg",
-                                             "title.ogg", "screens.ogg", "comic.ogg", "bonus.ogg"}));
+    EXPECT_EQ(
+        std::vector<std::string_view>(music.begin(), music.end()),
+        (std::vector<std::string_view>{"music1.ogg", "music2.ogg", "music3.ogg", "music4.ogg", "music5.ogg",
+                                       "title.ogg", "screens.ogg", "comic.ogg", "bonus.ogg"}));
 }
 
 } // namespace

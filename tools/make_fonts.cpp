@@ -5,6 +5,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "framework/bitmap_font_format.h"
+#include "platform/files.h"
+#include "platform/pixmap.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "framework/bitmap_font_format.h"
-#include "platform/files.h"
-#include "platform/pixmap.h"
 
 namespace {
 
@@ -36,8 +36,10 @@ constexpr int kPadding = 1; // empty pixels around each glyph, against bleeding 
 
 std::vector<uint32_t> GlyphSet() {
     std::vector<uint32_t> set;
-    for (uint32_t c = 32; c <= 126; ++c) set.push_back(c);
-    for (uint32_t c = 160; c <= 255; ++c) set.push_back(c);
+    for (uint32_t c = 32; c <= 126; ++c)
+        set.push_back(c);
+    for (uint32_t c = 160; c <= 255; ++c)
+        set.push_back(c);
     set.push_back(kEuro);
     return set;
 }
@@ -51,7 +53,9 @@ struct FaceDeleter {
 using LibraryPtr = std::unique_ptr<std::remove_pointer_t<FT_Library>, LibraryDeleter>;
 using FacePtr = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDeleter>;
 
-[[noreturn]] void Fail(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] void Fail(const std::string& message) {
+    throw std::runtime_error(message);
+}
 
 struct RenderedGlyph {
     TBitmapFontGlyph glyph;
@@ -76,7 +80,9 @@ LoadedFace OpenFace(FT_Library lib, const std::string& path) {
     return f;
 }
 
-int Round26_6(FT_Pos v) { return int(v >= 0 ? (v + 32) / 64 : -((-v + 32) / 64)); }
+int Round26_6(FT_Pos v) {
+    return int(v >= 0 ? (v + 32) / 64 : -((-v + 32) / 64));
+}
 
 RenderedGlyph Render(FT_Face face, uint32_t codepoint, int base) {
     const FT_UInt index = FT_Get_Char_Index(face, codepoint);
@@ -99,8 +105,8 @@ RenderedGlyph Render(FT_Face face, uint32_t codepoint, int base) {
     for (int y = 0; y < r.glyph.h; ++y) {
         const unsigned char* row =
             bm.pitch >= 0 ? bm.buffer + y * bm.pitch : bm.buffer + (r.glyph.h - 1 - y) * -bm.pitch;
-        for (int x = 0; x < r.glyph.w; ++x) r.coverage[size_t(y) * size_t(r.glyph.w) + size_t(x)] =
-            uint8_t(row[x] * 255 / maxGray);
+        for (int x = 0; x < r.glyph.w; ++x)
+            r.coverage[size_t(y) * size_t(r.glyph.w) + size_t(x)] = uint8_t(row[x] * 255 / maxGray);
     }
     return r;
 }
@@ -109,7 +115,8 @@ RenderedGlyph Render(FT_Face face, uint32_t codepoint, int base) {
 // not taller than wide.
 plat::Pixmap Pack(std::vector<RenderedGlyph>& glyphs) {
     std::vector<RenderedGlyph*> order;
-    for (auto& g : glyphs) order.push_back(&g);
+    for (auto& g : glyphs)
+        order.push_back(&g);
     std::stable_sort(order.begin(), order.end(),
                      [](const RenderedGlyph* a, const RenderedGlyph* b) { return a->glyph.h > b->glyph.h; });
     for (int width = 64; width <= BITMAP_FONT_MAX_PAGE_SIDE; width *= 2) {
@@ -159,11 +166,13 @@ void MakeFont(FT_Face face, const FontSpec& spec, const std::string& outDir) {
 
     const std::vector<uint32_t> set = GlyphSet();
     std::vector<RenderedGlyph> glyphs;
-    for (uint32_t cp : set) glyphs.push_back(Render(face, cp, font.base));
+    for (uint32_t cp : set)
+        glyphs.push_back(Render(face, cp, font.base));
     const plat::Pixmap page = Pack(glyphs);
     font.pageWidth = page.width;
     font.pageHeight = page.height;
-    for (const RenderedGlyph& g : glyphs) font.glyphs.push_back(g.glyph);
+    for (const RenderedGlyph& g : glyphs)
+        font.glyphs.push_back(g.glyph);
 
     if (FT_HAS_KERNING(face)) {
         for (uint32_t a : set)
@@ -203,10 +212,14 @@ int main(int argc, char** argv) {
     std::string outDir, regularPath, boldPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
-        if (arg == "--out") outDir = argv[i + 1];
-        else if (arg == "--regular") regularPath = argv[i + 1];
-        else if (arg == "--bold") boldPath = argv[i + 1];
-        else return Usage();
+        if (arg == "--out")
+            outDir = argv[i + 1];
+        else if (arg == "--regular")
+            regularPath = argv[i + 1];
+        else if (arg == "--bold")
+            boldPath = argv[i + 1];
+        else
+            return Usage();
     }
     if (argc % 2 == 0 || outDir.empty() || regularPath.empty() || boldPath.empty()) return Usage();
     try {
@@ -216,7 +229,8 @@ int main(int argc, char** argv) {
         const LibraryPtr lib(raw);
         const LoadedFace regular = OpenFace(lib.get(), regularPath);
         const LoadedFace bold = OpenFace(lib.get(), boldPath);
-        for (const FontSpec& spec : kFonts) MakeFont(spec.bold ? bold.face.get() : regular.face.get(), spec, outDir);
+        for (const FontSpec& spec : kFonts)
+            MakeFont(spec.bold ? bold.face.get() : regular.face.get(), spec, outDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zf-make-fonts: %s\n", e.what());
         return 1;

@@ -1,10 +1,10 @@
 // Any bytes either parse into a font whose glyph boxes lie on its page, or
 // give an error; a parsed font formats and parses back to itself.
+#include "framework/bitmap_font_format.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "framework/bitmap_font_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
