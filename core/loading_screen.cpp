@@ -2,6 +2,7 @@
 
 #include "core/asset_loading.h"
 #include "core/screens.h"
+#include "frontend/title_screen.h"
 #include "framework/game.h"
 #include "framework/image_load.h"
 #include "platform/files.h"

@@ -4,6 +4,7 @@
 
 #include "framework/logic_time.h"
 #include "platform/graphics.h"
+#include "platform/input.h"
 
 void TGameFade::Init(int ms, int out, plat::Channel channel, int allowAnim, int, void*) {
     if (Active) return;
@@ -20,6 +21,10 @@ void TGameFade::Init(int ms, int out, plat::Channel channel, int allowAnim, int,
 
 void TGameFade::Manage() {
     if (!Active) return;
+    if (plat::AnyPressSincePoll()) {
+        Finish();
+        return;
+    }
     Counter += float(kMsPerTick) * LogicDelta;
     if (FadeChannel) {
         const float r = std::clamp(Counter / Length, 0.0f, 1.0f);

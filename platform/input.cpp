@@ -45,8 +45,13 @@ int GenericOf(int code) {
     }
 }
 
+// A press since the last poll began, and one that comes before the next.
+bool g_pressPending = false;
+bool g_pressThisPoll = false;
+
 void SetKey(int code, bool down) {
     if (!ValidKey(code)) return;
+    if (down) g_pressPending = true;
     if (down) ++g_keyHits[size_t(code)];
     g_keyDown[size_t(code)] = down;
     const int generic = GenericOf(code);
@@ -222,11 +227,19 @@ int VirtualKeyFromScancode(int scancode) {
 }
 
 void PollSystem() {
+    g_pressThisPoll = g_pressPending;
+    g_pressPending = false;
     if (g_signalled) g_terminate = true;
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
     SDL_Event e;
     while (SDL_PollEvent(&e))
         HandleEvent(e);
+    g_pressThisPoll = g_pressThisPoll || g_pressPending;
+    g_pressPending = false;
+}
+
+bool AnyPressSincePoll() {
+    return g_pressThisPoll;
 }
 
 bool KeyDown(int code) {

@@ -28,6 +28,10 @@ bool KeyDown(int code);
 int KeyHit(int code);
 void FlushKeys();
 
+// True when a key or mouse button went down in the last PollSystem (a press
+// that cuts a fade short). Not consumed.
+bool AnyPressSincePoll();
+
 // Text typed since the last call (UTF-8), consumed by the call. Each press of
 // Backspace, key repeats included, adds "\b" so that text fields can erase.
 std::string TakeTypedText();

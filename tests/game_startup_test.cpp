@@ -156,11 +156,16 @@ TEST(LogicWrapper, AFadeWithoutAnimationHoldsMouseAndScreen) {
     h.Ticks(1);
     ProbeScreen probe;
     Game->CurrentTScreen = &probe;
-    Game->GameFade.Init(500, 1, nullptr, 0);
+    // Held from before the fade: a press during it would cut it short.
     plat::InjectMouseButton(1, true);
+    h.Ticks(1);
+    const int held = GameMouse->LeftClick();
+    const int ticks = probe.ticks;
+    Game->GameFade.Init(500, 1, nullptr, 0);
     h.Ticks(10);
-    EXPECT_EQ(probe.ticks, 0);
-    EXPECT_EQ(GameMouse->LeftClick(), 0);
+    EXPECT_TRUE(Game->Fading());
+    EXPECT_EQ(probe.ticks, ticks);
+    EXPECT_EQ(GameMouse->LeftClick(), held);
     plat::InjectMouseButton(1, false);
     Game->CurrentTScreen = nullptr;
     h.Stop();

@@ -6,6 +6,7 @@
 
 #include "core/game_main.h"
 #include "framework/fatal_error.h"
+#include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
@@ -42,6 +43,7 @@ GameHarness::GameHarness() {
 GameHarness::~GameHarness() {
     if (running) Stop();
     DestroySingletons();
+    plat::AudioShutdown();
     plat::EndGraphics();
     plat::SetNotifyHook(nullptr);
     plat::SetOpenUrlHook(nullptr);
