@@ -1,10 +1,11 @@
 #include "core/pak_file.h"
 
+#include "platform/zlib_codec.h"
+
 #include "framework/text_decode.h"
 #include "platform/files.h"
 
 #include <algorithm>
-#include <zlib.h>
 
 namespace {
 
@@ -35,9 +36,7 @@ bool InflateExact(std::span<const uint8_t> packed, size_t realSize, std::vector<
     out.clear();
     if (packed.empty()) return realSize == 0; // an empty item may be stored without a stream
     out.resize(realSize);
-    uLongf destLen = uLongf(realSize);
-    const int rc = uncompress(out.data(), &destLen, packed.data(), uLong(packed.size()));
-    return rc == Z_OK && destLen == realSize;
+    return plat::InflateExact(packed, out);
 }
 
 uint32_t ReadCount(plat::ByteReader& stream) {

@@ -3,11 +3,11 @@
 #include "core/pak_file.h"
 #include "platform/byte_stream.h"
 #include "platform/files.h"
+#include "platform/zlib_codec.h"
 
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <zlib.h>
 
 namespace {
 
@@ -15,12 +15,9 @@ constexpr uint64_t kInt32Max = uint64_t(std::numeric_limits<int32_t>::max());
 
 std::vector<uint8_t> Deflate(std::span<const uint8_t> data, int level) {
     if (data.size() > kInt32Max) throw TPakWriteError("item too large for an archive");
-    uLongf packedLen = compressBound(uLong(data.size()));
-    std::vector<uint8_t> packed(packedLen);
-    if (compress2(packed.data(), &packedLen, data.data(), uLong(data.size()), level) != Z_OK)
-        throw TPakWriteError("zlib could not compress an item");
-    packed.resize(packedLen);
-    return packed;
+    auto packed = plat::Deflate(data, level);
+    if (!packed) throw TPakWriteError("zlib could not compress an item");
+    return std::move(*packed);
 }
 
 void CheckName(const std::string& name, size_t maxSize) {
