@@ -1,8 +1,8 @@
 #include "core/animation_record.h"
 
-#include <cmath>
-
 #include "core/corrupt_save.h"
+
+#include <cmath>
 
 void WriteAnimationRecord(plat::ByteWriter& stream, const std::optional<TAnimationRecord>& animation) {
     if (!animation) {
@@ -19,7 +19,8 @@ void WriteAnimationRecord(plat::ByteWriter& stream, const std::optional<TAnimati
     stream.WriteInt(a.LeaveActive);
     stream.WriteInt(a.Reverse);
     stream.WriteInt(int32_t(a.Length.size()));
-    for (float length : a.Length) stream.WriteFloat(length);
+    for (float length : a.Length)
+        stream.WriteFloat(length);
 }
 
 std::optional<TAnimationRecord> ReadAnimationRecord(plat::ByteReader& stream) {
@@ -40,8 +41,7 @@ std::optional<TAnimationRecord> ReadAnimationRecord(plat::ByteReader& stream) {
             throw TCorruptSaveGame("timer record has a bad phase count");
         if (a.CurrentPhase < 0 || a.CurrentPhase > phases)
             throw TCorruptSaveGame("timer record has a bad current phase");
-        if (!std::isfinite(a.Counter))
-            throw TCorruptSaveGame("timer record has a bad counter");
+        if (!std::isfinite(a.Counter)) throw TCorruptSaveGame("timer record has a bad counter");
         a.Length.reserve(size_t(phases));
         for (int i = 0; i < phases; ++i) {
             const float length = stream.ReadFloat();

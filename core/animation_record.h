@@ -1,10 +1,10 @@
 #pragma once
 // The saved state of a framework phase timer that may be absent: a presence
 // flag, then the timer's fields and its phase lengths in ticks.
+#include "platform/byte_stream.h"
+
 #include <optional>
 #include <vector>
-
-#include "platform/byte_stream.h"
 
 struct TAnimationRecord {
     // The framework timer holds at most this many phases.

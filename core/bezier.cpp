@@ -1,10 +1,10 @@
 #include "core/bezier.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "core/corrupt_save.h"
 #include "core/draw_layer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,13 +16,15 @@ constexpr float kEndSnap = 1e-5f;
 
 float Tangent(float a, float b, float c, float d, float s) {
     const float u = 1.0f - s;
-    return -3.0f * a * u * u + 3.0f * b * u * (u - 2.0f * s) + 3.0f * c * s * (2.0f * u - s) + 3.0f * d * s * s;
+    return -3.0f * a * u * u + 3.0f * b * u * (u - 2.0f * s) + 3.0f * c * s * (2.0f * u - s) +
+           3.0f * d * s * s;
 }
 
 } // namespace
 
 void TBezier::Save(plat::ByteWriter& stream) const {
-    for (float v : {ax, ay, bx, by, cx, cy, dx, dy, t, x, y, baseSpeed, currSpeed}) stream.WriteFloat(v);
+    for (float v : {ax, ay, bx, by, cx, cy, dx, dy, t, x, y, baseSpeed, currSpeed})
+        stream.WriteFloat(v);
     stream.WriteInt(speedCorr);
     stream.WriteInt(goBackward);
     stream.WriteInt(reset);
@@ -32,8 +34,10 @@ void TBezier::Load(plat::ByteReader& stream) {
     float f[13];
     int flags[3];
     try {
-        for (float& v : f) v = stream.ReadFloat();
-        for (int& v : flags) v = stream.ReadInt();
+        for (float& v : f)
+            v = stream.ReadFloat();
+        for (int& v : flags)
+            v = stream.ReadInt();
     } catch (const plat::StreamError&) {
         throw TCorruptSaveGame("curve record ends early");
     }
@@ -87,8 +91,10 @@ float TBezier::ApproximateLength() const {
     float length = 0, prevX = ax, prevY = ay;
     for (int i = 1; i <= kSegments; ++i) {
         const float tt = float(i) / kSegments, u = 1.0f - tt;
-        const float px = ax * u * u * u + 3.0f * bx * u * u * tt + 3.0f * cx * u * tt * tt + dx * tt * tt * tt;
-        const float py = ay * u * u * u + 3.0f * by * u * u * tt + 3.0f * cy * u * tt * tt + dy * tt * tt * tt;
+        const float px =
+            ax * u * u * u + 3.0f * bx * u * u * tt + 3.0f * cx * u * tt * tt + dx * tt * tt * tt;
+        const float py =
+            ay * u * u * u + 3.0f * by * u * u * tt + 3.0f * cy * u * tt * tt + dy * tt * tt * tt;
         length += std::hypot(px - prevX, py - prevY);
         prevX = px;
         prevY = py;

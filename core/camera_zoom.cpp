@@ -1,8 +1,8 @@
 #include "core/camera_zoom.h"
 
-#include <algorithm>
-
 #include "core/draw_layer.h"
+
+#include <algorithm>
 
 void TCameraZoom::Clear() {
     GW = 1024;

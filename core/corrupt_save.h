@@ -8,7 +8,8 @@ class TCorruptSaveGame : public std::runtime_error {
 public:
     TCorruptSaveGame() : std::runtime_error("Corrupt Save Game") {}
     // detail is for the debug console only; what() stays the game's message.
-    explicit TCorruptSaveGame(std::string detail) : std::runtime_error("Corrupt Save Game"), detail_(std::move(detail)) {}
+    explicit TCorruptSaveGame(std::string detail)
+        : std::runtime_error("Corrupt Save Game"), detail_(std::move(detail)) {}
     const std::string& Detail() const { return detail_; }
 
 private:

@@ -7,5 +7,6 @@
 class TMissingGameFile : public std::runtime_error {
 public:
     // path as the player should read it, e.g. "data/levels/main.ini".
-    explicit TMissingGameFile(const std::string& path) : std::runtime_error("Could not read file '" + path + "'") {}
+    explicit TMissingGameFile(const std::string& path)
+        : std::runtime_error("Could not read file '" + path + "'") {}
 };

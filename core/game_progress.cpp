@@ -3,7 +3,9 @@
 #include "core/corrupt_save.h"
 #include "core/progress_hooks.h"
 
-TGameProgress::TGameProgress() { SetMonthNames(); }
+TGameProgress::TGameProgress() {
+    SetMonthNames();
+}
 
 void TGameProgress::Clear() {
     CurrentLevel = 0;
@@ -35,10 +37,13 @@ void TGameProgress::Save(plat::ByteWriter* stream) const {
     for (int v : {ScreenListIndex, CurrentLevel, CurrentChapter, Score, HasCat, soilNeedWater,
                   hasShownLevelStartWindow})
         stream->WriteInt(v);
-    for (int v : numCrops) stream->WriteInt(v);
-    for (int v : {availableCrops, availableMakers, availableAnimals, availableMagic, currentYear, currentMonth})
+    for (int v : numCrops)
         stream->WriteInt(v);
-    for (int v : BonusGameStock) stream->WriteInt(v);
+    for (int v :
+         {availableCrops, availableMakers, availableAnimals, availableMagic, currentYear, currentMonth})
+        stream->WriteInt(v);
+    for (int v : BonusGameStock)
+        stream->WriteInt(v);
 }
 
 void TGameProgress::Load(plat::ByteReader* stream) {
@@ -48,7 +53,8 @@ void TGameProgress::Load(plat::ByteReader* stream) {
     }
     std::array<int, RecordSize / 4> v{};
     try {
-        for (int& i : v) i = stream->ReadInt();
+        for (int& i : v)
+            i = stream->ReadInt();
     } catch (const plat::StreamError&) {
         throw TCorruptSaveGame("campaign progress record ends early");
     }
@@ -57,10 +63,12 @@ void TGameProgress::Load(plat::ByteReader* stream) {
     for (int* field : {&ScreenListIndex, &CurrentLevel, &CurrentChapter, &Score, &HasCat, &soilNeedWater,
                        &hasShownLevelStartWindow})
         *field = v[i++];
-    for (int& crop : numCrops) crop = v[i++];
-    for (int* field : {&availableCrops, &availableMakers, &availableAnimals, &availableMagic, &currentYear,
-                       &currentMonth})
+    for (int& crop : numCrops)
+        crop = v[i++];
+    for (int* field :
+         {&availableCrops, &availableMakers, &availableAnimals, &availableMagic, &currentYear, &currentMonth})
         *field = v[i++];
-    for (int& slot : BonusGameStock) slot = v[i++];
+    for (int& slot : BonusGameStock)
+        slot = v[i++];
     SetMonthNames();
 }

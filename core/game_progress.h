@@ -2,10 +2,10 @@
 // The campaign progress of one player and game mode: position in the campaign
 // list, level and chapter, money, unlocks, seeds, bonus-round stock and the
 // farm calendar. Saved as a record of 28 little-endian int32 (112 bytes).
+#include "platform/byte_stream.h"
+
 #include <array>
 #include <string>
-
-#include "platform/byte_stream.h"
 
 class TGameProgress {
 public:
@@ -13,9 +13,9 @@ public:
     static constexpr int RecordSize = 28 * 4;
 
     int ScreenListIndex = 0;
-    int CurrentLevel = 0;   // level number within the chapter
+    int CurrentLevel = 0; // level number within the chapter
     int CurrentChapter = 0;
-    int Score = 10000;      // the player's money
+    int Score = 10000; // the player's money
     int HasCat = 0;
     int soilNeedWater = 0;
     std::array<int, 7> numCrops{}; // seeds by crop number 1-6; 0 holds nothing

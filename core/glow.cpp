@@ -1,9 +1,9 @@
 #include "core/glow.h"
 
+#include "core/draw_layer.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "core/draw_layer.h"
 
 void MVGlow::TGlowCounter::Init(float startPoint, float endPoint, float speed) {
     StartPoint = startPoint;

@@ -24,7 +24,8 @@ public:
     int reverse = 1; // brightness falls as the sine rises
 
     // flag is accepted and has no effect.
-    static std::shared_ptr<MVGlow> Create(float speed, float modifier, float startPoint, float endPoint, int flag);
+    static std::shared_ptr<MVGlow> Create(float speed, float modifier, float startPoint, float endPoint,
+                                          int flag);
     void Reset();
     void Logic(float logicDelta);
     // 1 when the counter has wrapped since the previous call.

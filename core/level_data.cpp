@@ -23,8 +23,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -36,7 +38,9 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, std::string_view prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 // Each backslash followed by "n" becomes CR LF.
 std::string LineBreaks(const std::string& text) {
@@ -54,7 +58,9 @@ std::string LineBreaks(const std::string& text) {
 
 } // namespace
 
-void TLevelIni::Add(const std::string& key, const std::string& value) { Lines.push_back({Upper(key), value}); }
+void TLevelIni::Add(const std::string& key, const std::string& value) {
+    Lines.push_back({Upper(key), value});
+}
 
 void TLevelData::Clear() {
     LevelIni.Clear();
@@ -73,20 +79,27 @@ void TLevelData::LevelIniFill() {
     LevelIni.Add("TIMELIMIT", "0");
     LevelIni.Add("PAYMENTSCORE", "0");
     LevelIni.Add("DESCRIPTIONTEXT", "");
-    for (int n = 1; n <= MaxRodents; ++n) LevelIni.Add("RODENT" + std::to_string(n), "");
-    for (int n = 1; n <= MaxCustomers; ++n) LevelIni.Add("CUSTOMER" + std::to_string(n), "");
+    for (int n = 1; n <= MaxRodents; ++n)
+        LevelIni.Add("RODENT" + std::to_string(n), "");
+    for (int n = 1; n <= MaxCustomers; ++n)
+        LevelIni.Add("CUSTOMER" + std::to_string(n), "");
 }
 
 std::string TLevelData::ModePrefix(int gameType) {
     switch (gameType) {
-    case GameModeRelaxed: return "r";
-    case GameModeExpert: return "e";
-    case GameModeExtra: return "x";
-    default: return "";
+    case GameModeRelaxed:
+        return "r";
+    case GameModeExpert:
+        return "e";
+    case GameModeExtra:
+        return "x";
+    default:
+        return "";
     }
 }
 
-void TLevelData::LoadLevelData(const std::string& levelName, int withRodents, const TLevelLoadContext& context) {
+void TLevelData::LoadLevelData(const std::string& levelName, int withRodents,
+                               const TLevelLoadContext& context) {
     std::string name = ModePrefix(context.gameType) + levelName;
     if (name.empty()) name = context.currentScreenValue;
 
@@ -122,7 +135,8 @@ void TLevelData::LoadLevelData(const std::string& levelName, int withRodents, co
     }
 }
 
-void TLevelData::LoadLevel(const std::string& name, const TLevelLoadContext& context, TGameProgress& progress) {
+void TLevelData::LoadLevel(const std::string& name, const TLevelLoadContext& context,
+                           TGameProgress& progress) {
     if (context.gameType == GameModeFree) {
         StartNewFreeLevel();
         return;

@@ -1,6 +1,8 @@
 #pragma once
 // One level read from its level file: number, chapter, time limit, payment,
 // description, the rodents and the customers with their orders.
+#include "farm/customer.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,12 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "farm/customer.h"
-
 class TGameProgress;
 
 // Game modes (TSaveData.gameType).
-enum GameMode { GameModeRelaxed = 0, GameModeNormal = 1, GameModeExpert = 2, GameModeFree = 3, GameModeExtra = 4 };
+enum GameMode {
+    GameModeRelaxed = 0,
+    GameModeNormal = 1,
+    GameModeExpert = 2,
+    GameModeFree = 3,
+    GameModeExtra = 4
+};
 
 struct TLevelIniLine {
     std::string Name; // upper-cased key
@@ -67,9 +73,9 @@ public:
     static constexpr int MaxProductCount = 9999;
 
     TLevelIni LevelIni;
-    int LevelNumber = 0;   // within the chapter
+    int LevelNumber = 0; // within the chapter
     int ChapterNumber = 0;
-    int TimeLimit = 0;     // seconds
+    int TimeLimit = 0; // seconds
     int PaymentScore = 0;
     std::string DescriptionText;
     std::vector<std::shared_ptr<TCustomer>> CustomerList;

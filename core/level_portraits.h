@@ -39,9 +39,9 @@ template <class Catalogue>
 auto GetCharacterHappyImage(const Catalogue& g, int n) {
     using Image = decltype(Catalogue::character1h);
     static constexpr std::array<Image Catalogue::*, 13> fields = {
-        &Catalogue::character1h,  &Catalogue::character2h,  &Catalogue::character3h, &Catalogue::character4h,
-        &Catalogue::character5h,  &Catalogue::character6h,  &Catalogue::character7h, &Catalogue::character8h,
-        &Catalogue::character9h,  &Catalogue::character10h, &Catalogue::character11h, &Catalogue::character12h,
+        &Catalogue::character1h, &Catalogue::character2h,  &Catalogue::character3h,  &Catalogue::character4h,
+        &Catalogue::character5h, &Catalogue::character6h,  &Catalogue::character7h,  &Catalogue::character8h,
+        &Catalogue::character9h, &Catalogue::character10h, &Catalogue::character11h, &Catalogue::character12h,
         &Catalogue::character13h};
     return portraits_detail::Pick(g, fields, n);
 }

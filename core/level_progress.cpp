@@ -1,16 +1,18 @@
 #include "core/level_progress.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdint>
-
 #include "core/corrupt_save.h"
 #include "core/game_progress.h"
 #include "core/progress_hooks.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 
-int SaturatedSum(int64_t sum) { return int(std::clamp<int64_t>(sum, INT_MIN, INT_MAX)); }
+int SaturatedSum(int64_t sum) {
+    return int(std::clamp<int64_t>(sum, INT_MIN, INT_MAX));
+}
 
 std::shared_ptr<TCustomer> CopyCustomer(const TCustomer& from) {
     auto copy = std::make_shared<TCustomer>();
@@ -66,7 +68,8 @@ void TLevelProgress::HarvestedItem(int code, float x, float y) {
 void TLevelProgress::DecreaseContainer(int code, float x, float y) {
     // Copies, because accepting may let the HUD change the queue.
     const size_t served = std::min<size_t>(CustomerLeft.size(), ServedCustomers);
-    const std::vector<std::shared_ptr<TCustomer>> front(CustomerLeft.begin(), CustomerLeft.begin() + long(served));
+    const std::vector<std::shared_ptr<TCustomer>> front(CustomerLeft.begin(),
+                                                        CustomerLeft.begin() + long(served));
     for (const auto& customer : front) {
         if (customer->DecreaseContainer(code, x, y)) return;
     }
@@ -77,18 +80,28 @@ int TLevelProgress::BonusStockSlot(int code) {
     const int base = code > 100 ? code - 100 : code;
     if (code < 1 || (code > 13 && code < 101) || code > 113) return 0;
     switch (base) {
-    case 7: return 6;
-    case 8: return 0;
-    case 9: return 2;
-    case 10: return 1;
-    case 11: return 5;
-    case 12: return 3;
-    case 13: return 4;
-    default: return 7; // crops 1-6
+    case 7:
+        return 6;
+    case 8:
+        return 0;
+    case 9:
+        return 2;
+    case 10:
+        return 1;
+    case 11:
+        return 5;
+    case 12:
+        return 3;
+    case 13:
+        return 4;
+    default:
+        return 7; // crops 1-6
     }
 }
 
-int TLevelProgress::BonusStockAmount(int code) { return code >= 101 && code <= 113 ? 2 : 1; }
+int TLevelProgress::BonusStockAmount(int code) {
+    return code >= 101 && code <= 113 ? 2 : 1;
+}
 
 int TLevelProgress::CheckBonusGameStock(int dryRun, int code) {
     const int amount = BonusStockAmount(code);
@@ -106,7 +119,8 @@ int TLevelProgress::CheckBonusGameStock(int dryRun, int code) {
 void TLevelProgress::CalculateTotals() {
     TotalProducts.emplace();
     for (const auto& c : CustomerLeft) {
-        for (const auto& line : c->ProductList) CheckTotal(*line);
+        for (const auto& line : c->ProductList)
+            CheckTotal(*line);
     }
 }
 
@@ -165,7 +179,8 @@ void TLevelProgress::Load(plat::ByteReader* stream) {
                 auto line = std::make_shared<TCustomerProduct>();
                 line->ContentType = stream->ReadInt();
                 line->Count = stream->ReadInt();
-                if (line->Count < 0 || line->Count > MaxProductCount) throw TCorruptSaveGame("bad order count");
+                if (line->Count < 0 || line->Count > MaxProductCount)
+                    throw TCorruptSaveGame("bad order count");
                 c->ProductList.push_back(line);
             }
             // A customer with nothing to order has nothing to wait for.

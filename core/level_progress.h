@@ -2,13 +2,13 @@
 // The running state of the current level: its clock, the time left and the
 // customers still waiting. Also routes each delivered product to one of the
 // first three customers or to the bonus-round stock.
-#include <memory>
-#include <optional>
-#include <vector>
-
 #include "core/animation_record.h"
 #include "farm/customer.h"
 #include "platform/byte_stream.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 class TLevelProgress {
 public:

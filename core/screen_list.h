@@ -2,14 +2,14 @@
 // The campaign: a flat list of screens read from "main.ini" (levels, comic
 // strips, the chapter map, bonus rounds and the end), and the decision what
 // the game switches to when an entry is reached.
+#include "core/trophy_counters.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "core/trophy_counters.h"
 
 class TGameProgress;
 

@@ -1,16 +1,15 @@
 // The campaign as shipped: main.ini and every level file it names, in the four
 // modes that have level files.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <map>
-#include <set>
-
 #include "core/game_progress.h"
 #include "core/level_data.h"
 #include "core/screen_list.h"
 #include "platform/files.h"
 #include "tests/support/ini_text.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -22,7 +21,9 @@ std::optional<std::string> ReadText(const std::string& name) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool Reached(int c, int l, int rowC, int rowL) { return c > rowC || (c == rowC && l >= rowL); }
+bool Reached(int c, int l, int rowC, int rowL) {
+    return c > rowC || (c == rowC && l >= rowL);
+}
 
 // What the unlock table of the level start, the shop and the recipes allow at
 // chapter c, level l.
@@ -35,21 +36,24 @@ std::set<int> Available(int c, int l) {
     for (auto [rc, rl, n] : {std::tuple{2, 3, 1}, {2, 4, 3}, {3, 1, 4}, {5, 1, 5}, {6, 1, 6}, {7, 1, 7}})
         if (Reached(c, l, rc, rl)) makers = n;
     const int cropProduct[] = {0, 1, 2, 5, 6, 3, 4}; // crop number to product code
-    const int animalProduct[] = {0, 9, 7, 8, 10};     // sheep, peacock, cow, chicken
+    const int animalProduct[] = {0, 9, 7, 8, 10};    // sheep, peacock, cow, chicken
     std::set<int> goods;
-    for (int n = 1; n <= crops; ++n) goods.insert(cropProduct[n]);
-    for (int n = 1; n <= animals; ++n) goods.insert(animalProduct[n]);
+    for (int n = 1; n <= crops; ++n)
+        goods.insert(cropProduct[n]);
+    for (int n = 1; n <= animals; ++n)
+        goods.insert(animalProduct[n]);
     auto has = [&](std::initializer_list<int> codes) {
         for (int code : codes)
             if (!goods.count(code)) return false;
         return true;
     };
-    if (makers >= 4 && has({9, 1})) goods.insert(12);         // sweater: wool and a flower
-    if (makers >= 5 && has({3, 5, 8, 10})) goods.insert(11);  // pie
-    if (makers >= 6 && has({8, 3})) goods.insert(13);         // ice cream: milk and strawberry
+    if (makers >= 4 && has({9, 1})) goods.insert(12);        // sweater: wool and a flower
+    if (makers >= 5 && has({3, 5, 8, 10})) goods.insert(11); // pie
+    if (makers >= 6 && has({8, 3})) goods.insert(13);        // ice cream: milk and strawberry
     if (makers >= 7) {
         const std::set<int> plain = goods;
-        for (int code : plain) goods.insert(code + 100); // two like goods in the cauldron
+        for (int code : plain)
+            goods.insert(code + 100); // two like goods in the cauldron
     }
     return goods;
 }
@@ -62,7 +66,8 @@ struct Level {
     int Units() const {
         int units = 0;
         for (const auto& c : data.CustomerList)
-            for (const auto& l : c->ProductList) units += l->Count;
+            for (const auto& l : c->ProductList)
+                units += l->Count;
         return units;
     }
 };
@@ -85,7 +90,8 @@ protected:
                 level.name = TLevelData::ModePrefix(mode) + name;
                 TLevelLoadContext context;
                 context.gameType = mode;
-                context.levelFiles = [](const std::string& file) -> std::optional<std::map<std::string, std::string>> {
+                context.levelFiles =
+                    [](const std::string& file) -> std::optional<std::map<std::string, std::string>> {
                     const auto text = ReadText(file + ".ini");
                     if (!text) return std::nullopt;
                     return ReadIniKeyValues(*text);
@@ -126,7 +132,8 @@ TEST_F(CampaignContent, ThirtyEightLevelsInEightChaptersReachEveryUnlock) {
     const std::pair<int, int> unlockRows[] = {{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {2, 4}, {2, 5}, {3, 1},
                                               {3, 3}, {3, 4}, {3, 5}, {4, 1}, {4, 2}, {4, 4}, {5, 1}, {5, 2},
                                               {5, 3}, {6, 1}, {6, 3}, {7, 1}, {7, 3}, {8, 1}};
-    for (const auto& [c, l] : unlockRows) EXPECT_GE(chapterSizes[c], l) << "row " << c << ", " << l;
+    for (const auto& [c, l] : unlockRows)
+        EXPECT_GE(chapterSizes[c], l) << "row " << c << ", " << l;
 }
 
 TEST_F(CampaignContent, ComicsMapsAndBonusRoundsStandBetweenTheChapters) {
@@ -136,9 +143,10 @@ TEST_F(CampaignContent, ComicsMapsAndBonusRoundsStandBetweenTheChapters) {
     for (size_t i = 1; i < entries.size(); ++i) {
         const TCurrentScreen& e = *entries[i];
         const int value = std::atoi(e.ScreenValue.c_str());
-        const int levelIndex = int(std::count_if(entries.begin(), entries.begin() + long(i), [](const auto& x) {
-            return x->ScreenType == TCurrentScreen::SCREENTYPE_LEVEL;
-        }));
+        const int levelIndex =
+            int(std::count_if(entries.begin(), entries.begin() + long(i), [](const auto& x) {
+                return x->ScreenType == TCurrentScreen::SCREENTYPE_LEVEL;
+            }));
         switch (e.ScreenType) {
         case TCurrentScreen::SCREENTYPE_MAP: // right before the chapter's first level
             ASSERT_EQ(entries[i + 1]->ScreenType, TCurrentScreen::SCREENTYPE_LEVEL);
@@ -207,7 +215,8 @@ TEST_F(CampaignContent, TheTutorialLevelAsksForFourFlowersAndThreeOranges) {
     for (int mode : {GameModeRelaxed, GameModeNormal}) {
         std::map<int, int> total;
         for (const auto& c : levels[mode][0].data.CustomerList)
-            for (const auto& l : c->ProductList) total[l->ContentType] += l->Count;
+            for (const auto& l : c->ProductList)
+                total[l->ContentType] += l->Count;
         EXPECT_EQ(total, (std::map<int, int>{{1, 4}, {2, 3}})) << mode;
     }
 }

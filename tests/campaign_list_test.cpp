@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <climits>
-#include <map>
-
 #include "core/game_file_error.h"
 #include "core/game_progress.h"
 #include "core/level_data.h"
@@ -10,6 +5,10 @@
 #include "core/screen_list.h"
 #include "core/trophy_counters.h"
 #include "tests/support/ini_text.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -24,7 +23,8 @@ struct Entry {
 
 std::vector<Entry> Entries(const TScreenList& list) {
     std::vector<Entry> out;
-    for (const auto& e : *list.List) out.push_back({e->ScreenType, e->ScreenValue});
+    for (const auto& e : *list.List)
+        out.push_back({e->ScreenType, e->ScreenValue});
     return out;
 }
 
@@ -160,7 +160,8 @@ TEST_F(Campaign, IndexesOutsideTheListOrAnEmptyListDoNothing) {
     TScreenList empty;
     EXPECT_EQ(empty.SetNextScreen(0, player).kind, Kind::None); // never loaded
     empty.LoadListText("v1\nLEVEL=001\n");
-    for (int index : {0, 1}) EXPECT_EQ(empty.SetNextScreen(index, player).kind, Kind::None);
+    for (int index : {0, 1})
+        EXPECT_EQ(empty.SetNextScreen(index, player).kind, Kind::None);
     EXPECT_FALSE(empty.CurrentScreen);
 }
 
@@ -172,10 +173,10 @@ struct Trophies {
         numSweatersStoredForAuction = 5, numWoolStoredForAuction = 5, numFailedOrdersInThisGame = 5,
         numMagicSpellsUsed = 5, numPlantsDestroyedByRodents = 5;
     int Sum() const {
-        return lastItem + lastItemCount + numIceCreamsInARow + numEggsWithoutBeingPecked + numCompletedOrdersInARow +
-               numMilkStoredForAuction + numEggsStoredForAuction + numOrangesStoredForAuction +
-               numIceCreamStoredForAuction + numPiesStoredForAuction + numSweatersStoredForAuction +
-               numWoolStoredForAuction;
+        return lastItem + lastItemCount + numIceCreamsInARow + numEggsWithoutBeingPecked +
+               numCompletedOrdersInARow + numMilkStoredForAuction + numEggsStoredForAuction +
+               numOrangesStoredForAuction + numIceCreamStoredForAuction + numPiesStoredForAuction +
+               numSweatersStoredForAuction + numWoolStoredForAuction;
     }
 };
 
@@ -201,7 +202,8 @@ protected:
     TLevelLoadContext context;
 
     void SetUp() override {
-        context.levelFiles = [this](const std::string& name) -> std::optional<std::map<std::string, std::string>> {
+        context.levelFiles =
+            [this](const std::string& name) -> std::optional<std::map<std::string, std::string>> {
             asked.push_back(name);
             const auto it = files.find(name);
             if (it == files.end()) return std::nullopt;
@@ -227,7 +229,8 @@ struct LineCase {
 
 std::vector<LineCase> LinesOf(const TCustomer& c) {
     std::vector<LineCase> out;
-    for (const auto& l : c.ProductList) out.push_back({l->ContentType, l->Count});
+    for (const auto& l : c.ProductList)
+        out.push_back({l->ContentType, l->Count});
     return out;
 }
 
@@ -260,18 +263,20 @@ TEST_F(Levels, CustomerLinesAndMalformedParts) {
 
 TEST_F(Levels, ProductCodes) {
     const std::pair<const char*, int> cases[] = {
-        {"FL", 1},   {"OR", 2},    {"ST", 3},   {"WA", 4},  {"WH", 5},  {"CO", 6},   {"FE", 7},
-        {"MI", 8},   {"WO", 9},    {"EG", 10},  {"PI", 11}, {"SW", 12}, {"IC", 13},  {"BFL", 101},
-        {"BWH", 105}, {"BIC", 113}, {"fl", -1},  {"", -1},   {"B", -1},  {"BBFL", -1}, {"BXX", -1},
-        {"XX", -1},  {"FL ", -1},
+        {"FL", 1},  {"OR", 2},    {"ST", 3},    {"WA", 4},    {"WH", 5},   {"CO", 6},
+        {"FE", 7},  {"MI", 8},    {"WO", 9},    {"EG", 10},   {"PI", 11},  {"SW", 12},
+        {"IC", 13}, {"BFL", 101}, {"BWH", 105}, {"BIC", 113}, {"fl", -1},  {"", -1},
+        {"B", -1},  {"BBFL", -1}, {"BXX", -1},  {"XX", -1},   {"FL ", -1},
     };
-    for (const auto& [code, id] : cases) EXPECT_EQ(TLevelData::GetCustomerProductID(code), id) << code;
+    for (const auto& [code, id] : cases)
+        EXPECT_EQ(TLevelData::GetCustomerProductID(code), id) << code;
 }
 
 TEST_F(Levels, FieldsNumbersAndDescription) {
-    const TLevelData data = Load("levelnumber=3\nCHAPTERNUMBER= 2\r\nTIMELIMIT=300s\nPAYMENTSCORE=99999999999\n"
-                                 "DESCRIPTIONTEXT=Two lines\\nhere, a \\ alone\\\n"
-                                 "UNKNOWN=1\nCUSTOMER17=1,1-FL\nRODENT26=1,2\n");
+    const TLevelData data =
+        Load("levelnumber=3\nCHAPTERNUMBER= 2\r\nTIMELIMIT=300s\nPAYMENTSCORE=99999999999\n"
+             "DESCRIPTIONTEXT=Two lines\\nhere, a \\ alone\\\n"
+             "UNKNOWN=1\nCUSTOMER17=1,1-FL\nRODENT26=1,2\n");
     EXPECT_EQ(data.LevelNumber, 3);
     EXPECT_EQ(data.ChapterNumber, 2);
     EXPECT_EQ(data.TimeLimit, 300);
@@ -284,7 +289,8 @@ TEST_F(Levels, FieldsNumbersAndDescription) {
 }
 
 TEST_F(Levels, CustomersComeInKeyOrder) {
-    const TLevelData data = Load("CUSTOMER10=10,1-FL\nCUSTOMER2=2,1-FL\nCUSTOMER1=1,1-FL\nCUSTOMER2=12,1-OR\n");
+    const TLevelData data =
+        Load("CUSTOMER10=10,1-FL\nCUSTOMER2=2,1-FL\nCUSTOMER1=1,1-FL\nCUSTOMER2=12,1-OR\n");
     ASSERT_EQ(data.CustomerList.size(), 3u);
     EXPECT_EQ(data.CustomerList[0]->CharacterImage, 1);
     EXPECT_EQ(data.CustomerList[1]->CharacterImage, 12); // the later line wins
@@ -292,10 +298,12 @@ TEST_F(Levels, CustomersComeInKeyOrder) {
 }
 
 TEST_F(Levels, ModePrefixesPickTheFile) {
-    files = {{"r001", "LEVELNUMBER=1"}, {"001", "LEVELNUMBER=2"}, {"e001", "LEVELNUMBER=3"},
+    files = {{"r001", "LEVELNUMBER=1"},
+             {"001", "LEVELNUMBER=2"},
+             {"e001", "LEVELNUMBER=3"},
              {"x001", "LEVELNUMBER=4"}};
-    const std::pair<int, int> cases[] = {{GameModeRelaxed, 1}, {GameModeNormal, 2}, {GameModeExpert, 3},
-                                         {GameModeExtra, 4}};
+    const std::pair<int, int> cases[] = {
+        {GameModeRelaxed, 1}, {GameModeNormal, 2}, {GameModeExpert, 3}, {GameModeExtra, 4}};
     for (const auto& [mode, number] : cases) {
         context.gameType = mode;
         TLevelData data;

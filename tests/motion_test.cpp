@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <limits>
-#include <vector>
-
 #include "core/bezier.h"
 #include "core/camera_zoom.h"
 #include "core/corrupt_save.h"
@@ -11,6 +5,11 @@
 #include "core/glow.h"
 #include "core/line_position.h"
 #include "tests/support/test_animation.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -57,7 +56,8 @@ TEST(Bezier, GetPointCorrectsTheFieldButReturnsThePointAsked) {
         int reset;
         float fieldAfter;
     };
-    const Case cases[] = {{1.02f, 0, 1.0f}, {1.02f, 1, 0.0f}, {-0.1f, 0, 0.0f}, {-0.1f, 1, 1.0f}, {0.5f, 0, 0.3f}};
+    const Case cases[] = {
+        {1.02f, 0, 1.0f}, {1.02f, 1, 0.0f}, {-0.1f, 0, 0.0f}, {-0.1f, 1, 1.0f}, {0.5f, 0, 0.3f}};
     for (const Case& c : cases) {
         TBezier b = Straight(0.005f, 0, c.reset);
         b.t = 0.3f;
@@ -202,7 +202,8 @@ TEST(Bezier, DrawCurveSamplesTheCurveWithoutMovingIt) {
 using LinePosition = TLinePositionOf<TestAnimation>;
 
 void ManageUntilMoving(LinePosition& p) {
-    for (int i = 0; i < 10000 && p.Animation->CurrentPhase == 0; ++i) p.Manage();
+    for (int i = 0; i < 10000 && p.Animation->CurrentPhase == 0; ++i)
+        p.Manage();
 }
 
 TEST(LinePosition, MovesHalfwayAndReadsTheStartAgainAfterItsEnd) {
@@ -211,10 +212,12 @@ TEST(LinePosition, MovesHalfwayAndReadsTheStartAgainAfterItsEnd) {
     EXPECT_FLOAT_EQ(p.GetCurrentY(0), 0.0f);
     p.Start(0, 0, 0, -50, 0, 500, 0, 0, 0, 1);
     ManageUntilMoving(p);
-    for (int i = 0; i < 50; ++i) p.Manage(); // 250 of 500 ms
+    for (int i = 0; i < 50; ++i)
+        p.Manage(); // 250 of 500 ms
     EXPECT_NEAR(p.GetCurrentY(0), -25.0f, 0.6f);
     EXPECT_EQ(p.IsFinished(), 0);
-    for (int i = 0; i < 60; ++i) p.Manage();
+    for (int i = 0; i < 60; ++i)
+        p.Manage();
     EXPECT_FLOAT_EQ(p.GetCurrentY(0), 0.0f);
     EXPECT_EQ(p.IsFinished(), 1);
 }
@@ -222,7 +225,8 @@ TEST(LinePosition, MovesHalfwayAndReadsTheStartAgainAfterItsEnd) {
 TEST(LinePosition, LeaveActiveHoldsTheEndPoint) {
     LinePosition p;
     p.Start(10, 0, 30, -50, 0, 500, 1, 0, 0, 1);
-    for (int i = 0; i < 300; ++i) p.Manage();
+    for (int i = 0; i < 300; ++i)
+        p.Manage();
     EXPECT_FLOAT_EQ(p.GetCurrentY(0), -50.0f);
     EXPECT_FLOAT_EQ(p.GetCurrentX(1), 30.0f);
     EXPECT_EQ(p.IsFinished(), 0);
@@ -235,7 +239,8 @@ TEST(LinePosition, WaitsAtTheStartDuringTheWait) {
         p.Manage();
         ASSERT_FLOAT_EQ(p.GetCurrentY(0), 100.0f);
     }
-    for (int i = 0; i < 60; ++i) p.Manage();
+    for (int i = 0; i < 60; ++i)
+        p.Manage();
     EXPECT_GT(p.GetCurrentY(0), 140.0f);
     EXPECT_LT(p.GetCurrentY(0), 160.0f);
 }

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <vector>
-
 #include "core/corrupt_save.h"
 #include "core/game_progress.h"
 #include "core/level_progress.h"
 #include "core/progress_hooks.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -72,11 +71,12 @@ TEST_F(Progress, GameProgressRecordIsByteExact) {
     p.BonusGameStock = {1, 2, 3, 4, 5, 6, 7, -8};
     plat::ByteWriter w;
     p.Save(&w);
-    const int expected[28] = {7, 2, 3, 123456, 1, 1, 1, 0, 15, 14, 3, 0, 0, 1, 4, 5, 3, 2, 2, 5,
-                              1, 2, 3, 4, 5, 6, 7, -8};
+    const int expected[28] = {7, 2, 3, 123456, 1, 1, 1, 0, 15, 14, 3, 0, 0, 1,
+                              4, 5, 3, 2,      2, 5, 1, 2, 3,  4,  5, 6, 7, -8};
     std::vector<uint8_t> bytes;
     for (int v : expected) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(uint32_t(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(uint32_t(v) >> (8 * i)));
     }
     ASSERT_EQ(w.Bytes().size(), size_t(TGameProgress::RecordSize));
     EXPECT_EQ(w.Bytes(), bytes);
@@ -140,10 +140,10 @@ TEST_F(Progress, StockSlotsAndAmounts) {
     struct Case {
         int code, slot, amount;
     };
-    const Case cases[] = {{8, 0, 1},   {108, 0, 2}, {10, 1, 1},  {110, 1, 2}, {9, 2, 1},  {109, 2, 2},
-                          {12, 3, 1},  {112, 3, 2}, {13, 4, 1},  {113, 4, 2}, {11, 5, 1}, {111, 5, 2},
-                          {7, 6, 1},   {107, 6, 2}, {1, 7, 1},   {6, 7, 1},   {101, 7, 2}, {106, 7, 2},
-                          {0, 0, 1},   {-1, 0, 1},  {14, 0, 1},  {100, 0, 1}, {114, 0, 1}, {206, 0, 1}};
+    const Case cases[] = {{8, 0, 1},  {108, 0, 2}, {10, 1, 1}, {110, 1, 2}, {9, 2, 1},   {109, 2, 2},
+                          {12, 3, 1}, {112, 3, 2}, {13, 4, 1}, {113, 4, 2}, {11, 5, 1},  {111, 5, 2},
+                          {7, 6, 1},  {107, 6, 2}, {1, 7, 1},  {6, 7, 1},   {101, 7, 2}, {106, 7, 2},
+                          {0, 0, 1},  {-1, 0, 1},  {14, 0, 1}, {100, 0, 1}, {114, 0, 1}, {206, 0, 1}};
     for (const Case& c : cases) {
         player.BonusGameStock.fill(0);
         EXPECT_EQ(TLevelProgress::CheckBonusGameStock(1, c.code), c.amount) << c.code;
@@ -202,7 +202,8 @@ TEST_F(Progress, OrderCompletionGoalsAndTotals) {
     EXPECT_EQ(level.GetProductLeft(1, 1), 3);
 
     for (auto& c : level.CustomerLeft) {
-        for (auto& l : c->ProductList) l->DeleteCount = l->Count;
+        for (auto& l : c->ProductList)
+            l->DeleteCount = l->Count;
     }
     EXPECT_EQ(level.IsOrderCompleted(), 1);
 }
@@ -276,11 +277,11 @@ TEST_F(Progress, CorruptLevelRecordsAreRefusedAndChangeNothing) {
         return b;
     };
     std::vector<std::vector<uint8_t>> bad = {
-        patched(44, -1),         patched(44, 1000000000), patched(44, 17),  patched(52, -3),
-        patched(52, 0x7fffffff), patched(60, -2),         patched(60, 10000), patched(4, 2),
-        patched(36, 51),         patched(36, -1),
+        patched(44, -1), patched(44, 1000000000), patched(44, 17), patched(52, -3), patched(52, 0x7fffffff),
+        patched(60, -2), patched(60, 10000),      patched(4, 2),   patched(36, 51), patched(36, -1),
     };
-    for (size_t cut = 0; cut < good.size(); cut += 3) bad.emplace_back(good.begin(), good.begin() + long(cut));
+    for (size_t cut = 0; cut < good.size(); cut += 3)
+        bad.emplace_back(good.begin(), good.begin() + long(cut));
 
     for (const auto& bytes : bad) {
         TLevelProgress target;

@@ -1,14 +1,14 @@
 // Level files: whatever the level loader accepts must also make a level whose
 // progress saves and loads again unchanged.
-#include <cstdint>
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "core/game_progress.h"
 #include "core/level_data.h"
 #include "core/level_progress.h"
 #include "tests/support/ini_text.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,11 +1,11 @@
 // The campaign list: any main.ini reads, and every index leads somewhere or
 // nowhere without harm.
+#include "core/game_progress.h"
+#include "core/screen_list.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "core/game_progress.h"
-#include "core/screen_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TScreenList list;

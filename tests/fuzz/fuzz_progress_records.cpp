@@ -1,14 +1,14 @@
 // Saved-game records of the campaign, the level and a curve: any bytes either
 // load or raise TCorruptSaveGame, and what loads saves and loads again alike.
-#include <cstdint>
-#include <cstdlib>
-#include <span>
-
 #include "core/animation_record.h"
 #include "core/bezier.h"
 #include "core/corrupt_save.h"
 #include "core/game_progress.h"
 #include "core/level_progress.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -49,10 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::span<const uint8_t> bytes(data + 1, size - 1);
     switch (data[0] % 4) {
-    case 0: RoundTrip<TGameProgress>(bytes); break;
-    case 1: RoundTrip<TLevelProgress>(bytes); break;
-    case 2: RoundTrip<Curve>(bytes); break;
-    default: RoundTrip<Timer>(bytes); break;
+    case 0:
+        RoundTrip<TGameProgress>(bytes);
+        break;
+    case 1:
+        RoundTrip<TLevelProgress>(bytes);
+        break;
+    case 2:
+        RoundTrip<Curve>(bytes);
+        break;
+    default:
+        RoundTrip<Timer>(bytes);
+        break;
     }
     return 0;
 }
