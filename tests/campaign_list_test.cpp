@@ -139,6 +139,10 @@ TEST_F(Campaign, EarlyChapterMapsResetTheGameCounters) {
     const TScreenChange third = Go(8);
     EXPECT_EQ(third.value, 3);
     EXPECT_EQ(third.counterReset, TTrophyCounterReset::None);
+    TScreenList maps; // the boundary: chapter 2 resets, chapter 3 does not
+    maps.LoadListText("V1\nMAP=2\nMAP=3\n");
+    EXPECT_EQ(maps.SetNextScreen(1, player).counterReset, TTrophyCounterReset::ChapterMap);
+    EXPECT_EQ(maps.SetNextScreen(2, player).counterReset, TTrophyCounterReset::None);
     const TScreenChange bonus = Go(7);
     EXPECT_EQ(bonus.destination, Dest::BonusGameScreen);
     EXPECT_EQ(bonus.value, 1);
