@@ -25,7 +25,7 @@ const Instrument kOrganPad{{1, 0.5, 0, 0.25}, 0.15, 0.35, 0};
 const Instrument kStringPad{{1, 0.5, 0.33, 0.25, 0.2, 0.16, 0.14}, 0.25, 0.4, 0, 0, 0, 1200};
 const Instrument kBass{{1, 0.5, 0.2}, 0.005, 0.05, 3};
 
-struct SongSpec {
+struct Song {
     const char* file;
     double bpm;
     int beatsPerBar;
@@ -40,7 +40,7 @@ struct SongSpec {
 };
 
 // Each song lasts 10-20 s: bars * beatsPerBar * 60 / bpm.
-const SongSpec kSongs[] = {
+const Song kSongs[] = {
     {"music1.ogg", 120, 4, {0, 4, 5, 3, 0, 4, 5, 3}, 60, false, &kPluck, &kOrganPad, false, 2, true},
     {"music2.ogg", 108, 4, {0, 3, 1, 4, 0, 3, 1, 4}, 67, false, &kMarimba, &kStringPad, false, 2, false},
     {"music3.ogg", 126, 4, {0, 5, 3, 4, 0, 5, 3, 4}, 65, false, &kFlute, &kPluck, true, 2, true},
@@ -56,7 +56,7 @@ const int kMajor[] = {0, 2, 4, 5, 7, 9, 11};
 const int kMinor[] = {0, 2, 3, 5, 7, 8, 10};
 
 // MIDI note of a scale degree (any integer) in the song's key.
-int DegreeNote(const SongSpec& song, int degree) {
+int DegreeNote(const Song& song, int degree) {
     const int* scale = song.minor ? kMinor : kMajor;
     const int octave = degree >= 0 ? degree / 7 : -((-degree + 6) / 7);
     return song.root + 12 * octave + scale[degree - 7 * octave];
@@ -113,10 +113,10 @@ std::vector<MotifNote> MakeMotif(SynthRng& rng, int stepsPerBar, int stepsPerBea
 } // namespace
 
 Synth ComposeSong(const std::string& fileName, int rate) {
-    const auto it = std::find_if(std::begin(kSongs), std::end(kSongs),
-                                 [&](const SongSpec& s) { return fileName == s.file; });
+    const auto it =
+        std::find_if(std::begin(kSongs), std::end(kSongs), [&](const Song& s) { return fileName == s.file; });
     if (it == std::end(kSongs)) throw std::runtime_error("no song for " + fileName);
-    const SongSpec& song = *it;
+    const Song& song = *it;
 
     const double beat = 60.0 / song.bpm;
     const double bar = beat * song.beatsPerBar;
