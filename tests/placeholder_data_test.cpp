@@ -275,7 +275,7 @@ class BuilderRepeatability : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
-                ("zf-data-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("zf-data-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
     }
