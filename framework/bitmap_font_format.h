@@ -8,10 +8,9 @@
 //
 //   zindle-font 1
 //       First line, exactly: the format and its version.
-//   line <lineHeight> <base>          written as: line 30 base 24
-//       Exactly: "line", the line height in pixels (1..BITMAP_FONT_MAX_METRIC),
-//       the word "base", the baseline's distance from the top of the line
-//       (0..lineHeight).
+//   line <lineHeight> base <base>           for example: line 29 base 24
+//       The line height in pixels (1..BITMAP_FONT_MAX_METRIC) and the
+//       baseline's distance from the top of the line (0..lineHeight).
 //   page <width> <height>
 //       The size of the page image in pixels (1..BITMAP_FONT_MAX_PAGE_SIDE).
 //       The reader of the page checks that the image has this size.
@@ -32,6 +31,9 @@
 //
 // The page "<name>.bin" is a PNG image: white glyphs whose alpha is their
 // coverage, on a transparent background; the game tints them when drawing.
+//
+// The game's fonts (zf-make-fonts) hold ASCII 32-126, Latin-1 160-255 and the
+// euro sign.
 #include <cstdint>
 #include <optional>
 #include <string>

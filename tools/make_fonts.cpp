@@ -19,14 +19,14 @@
 
 namespace {
 
-struct FontSpec {
+struct FontStyle {
     const char* name;
     int pixelSize;
     bool bold;
 };
 
 // fontPrice shows prices and money: a bold face a little under font25.
-constexpr FontSpec kFonts[] = {
+constexpr FontStyle kFonts[] = {
     {"font13", 13, false}, {"font16", 16, false}, {"font20", 20, false},   {"font25", 25, false},
     {"font25b", 25, true}, {"font45", 45, false}, {"fontPrice", 22, true},
 };
@@ -157,9 +157,9 @@ plat::Pixmap Pack(std::vector<RenderedGlyph>& glyphs) {
     Fail("glyphs do not fit on one page");
 }
 
-void MakeFont(FT_Face face, const FontSpec& spec, const std::string& outDir) {
-    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(spec.pixelSize)) != 0)
-        Fail(std::string("cannot size ") + spec.name);
+void MakeFont(FT_Face face, const FontStyle& style, const std::string& outDir) {
+    if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(style.pixelSize)) != 0)
+        Fail(std::string("cannot size ") + style.name);
     TBitmapFontDescriptor font;
     font.lineHeight = Round26_6(face->size->metrics.height);
     font.base = Round26_6(face->size->metrics.ascender);
@@ -191,11 +191,11 @@ void MakeFont(FT_Face face, const FontSpec& spec, const std::string& outDir) {
     // What we write must be what the game reads.
     const std::string text = FormatBitmapFontDescriptor(font);
     const TBitmapFontParseResult check = ParseBitmapFontDescriptor(text);
-    if (!check.font) Fail(std::string(spec.name) + ": written descriptor does not parse: " + check.error);
+    if (!check.font) Fail(std::string(style.name) + ": written descriptor does not parse: " + check.error);
 
-    const std::string base = outDir + "/" + spec.name;
+    const std::string base = outDir + "/" + style.name;
     const std::vector<uint8_t> png = plat::EncodePng(page);
-    if (png.empty()) Fail(std::string("cannot encode the page of ") + spec.name);
+    if (png.empty()) Fail(std::string("cannot encode the page of ") + style.name);
     if (!plat::WriteFileAtomic(base + std::string(BITMAP_FONT_DESCRIPTOR_EXT), text) ||
         !plat::WriteFileAtomic(base + std::string(BITMAP_FONT_PAGE_EXT), png))
         Fail("cannot write " + base);
@@ -229,8 +229,8 @@ int main(int argc, char** argv) {
         const LibraryPtr lib(raw);
         const LoadedFace regular = OpenFace(lib.get(), regularPath);
         const LoadedFace bold = OpenFace(lib.get(), boldPath);
-        for (const FontSpec& spec : kFonts)
-            MakeFont(spec.bold ? bold.face.get() : regular.face.get(), spec, outDir);
+        for (const FontStyle& style : kFonts)
+            MakeFont(style.bold ? bold.face.get() : regular.face.get(), style, outDir);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zf-make-fonts: %s\n", e.what());
         return 1;
