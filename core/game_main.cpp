@@ -6,9 +6,11 @@
 #include "core/game_config.h"
 #include "core/game_screen.h"
 #include "core/high_scores.h"
+#include "core/image_catalogue.h"
 #include "core/level_effects.h"
 #include "core/loading_screen.h"
 #include "core/morvane_game.h"
+#include "core/pak_media.h"
 #include "core/mouse_clicks.h"
 #include "core/screens.h"
 #include "core/text_source.h"
@@ -51,6 +53,7 @@ const char* const kMissingArchive =
 struct Singletons {
     std::unique_ptr<MVMouse> mouse;
     std::unique_ptr<MVLoadingScreen> loadingScreen;
+    std::unique_ptr<TImages> images;
     std::unique_ptr<TImageBank> imageBank;
     std::unique_ptr<TSoundBank> soundBank;
     std::unique_ptr<TTitleScreen> titleScreen;
@@ -72,6 +75,8 @@ void CreateSingletons() {
     GameMouse = g_own.mouse.get();
     g_own.loadingScreen = std::make_unique<MVLoadingScreen>();
     GameLoadingScreen = g_own.loadingScreen.get();
+    g_own.images = std::make_unique<TImages>();
+    GameImages = g_own.images.get();
     g_own.imageBank = std::make_unique<TImageBank>();
     ImageBank = g_own.imageBank.get();
     g_own.soundBank = std::make_unique<TSoundBank>();
@@ -100,6 +105,8 @@ void DestroySingletons() {
     Game = nullptr;
     GameMouse = nullptr;
     GameLoadingScreen = nullptr;
+    GameImages = nullptr;
+    ImageDB.reset();
     ImageBank = nullptr;
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
@@ -184,10 +191,8 @@ void SetupGame() {
     SetTextShadow(2.0f, 2.0f, 0.8f);
     GamePlay = std::make_unique<TGamePlay>();
 
-    auto font = PakFiles->GetItem("calibri.ttf");
-    if (!font) FatalError("Error loading font calibri.ttf");
-    ImageFont20 = plat::LoadImageFont(font->GetBinary(), 20, 4);
-    ImageFont25 = plat::LoadImageFont(font->GetBinary(), 25, 4);
+    ImageFont20 = GetImageFont(*PakFiles, "calibri.ttf", 20, 4);
+    ImageFont25 = GetImageFont(*PakFiles, "calibri.ttf", 25, 4);
     if (!ImageFont20 || !ImageFont25) FatalError("Error loading font calibri.ttf");
 
     const std::pair<TBitmapFontPtr*, const char*> fonts[] = {

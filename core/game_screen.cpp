@@ -1,5 +1,6 @@
 #include "core/game_screen.h"
 
+#include "core/image_catalogue.h"
 #include "core/screens.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
@@ -11,6 +12,7 @@ TGameScreen* GameScreen = nullptr;
 
 void TGameScreen::Load() {
     name = "game";
+    ReleaseScreenImages(TImageScreen::Game);
     Game->Mouse.ParticleList.clear();
     Game->Mouse.ParticleFunc = nullptr;
     Game->FadeMusic = 0;
