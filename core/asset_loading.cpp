@@ -50,9 +50,10 @@ void LoadStartupImages() {
     for (const StartupImage& s : StartupImages()) {
         const std::string name(s.name);
         const int midHandle = s.centred ? 1 : 0;
-        MVImagePtr entry = s.folder == ImageFolder::Resources
-                               ? ImageDB->AddAndLoadFromTImage(GetArchiveImageOrFail(name, -1), name, -1, midHandle)
-                               : ImageDB->AddAndLoad(name, -1, midHandle);
+        MVImagePtr entry =
+            s.folder == ImageFolder::Resources
+                ? ImageDB->AddAndLoadFromTImage(GetArchiveImageOrFail(name, -1), name, -1, midHandle)
+                : ImageDB->AddAndLoad(name, -1, midHandle);
         FillField(s.field, entry);
     }
     Game->Mouse.image = LoadImageOrFail(Game->ImagePath + "pointer.png");

@@ -19,14 +19,17 @@ constexpr std::array<Field, 13> kSmallIcons = {
     &TImages::iconWool,    &TImages::iconEggs,    &TImages::iconPie,          &TImages::iconSweater,
     &TImages::iconIceCream};
 constexpr std::array<Field, 13> kBigIcons = {
-    &TImages::iconBigFlowers, &TImages::iconBigOranges, &TImages::iconBigStrawberries, &TImages::iconBigWatermelon,
-    &TImages::iconBigWheat,   &TImages::iconBigCorn,    &TImages::iconBigFeather,      &TImages::iconBigMilk,
-    &TImages::iconBigWool,    &TImages::iconBigEggs,    &TImages::iconBigPie,          &TImages::iconBigSweater,
+    &TImages::iconBigFlowers,    &TImages::iconBigOranges, &TImages::iconBigStrawberries,
+    &TImages::iconBigWatermelon, &TImages::iconBigWheat,   &TImages::iconBigCorn,
+    &TImages::iconBigFeather,    &TImages::iconBigMilk,    &TImages::iconBigWool,
+    &TImages::iconBigEggs,       &TImages::iconBigPie,     &TImages::iconBigSweater,
     &TImages::iconBigIceCream};
 
 // The fields whose names run "<prefix><first>" .. "<prefix><last><suffix>".
-void AddRun(std::vector<Field>& out, const std::string& prefix, int first, int last, const std::string& suffix = "") {
-    for (int i = first; i <= last; ++i) out.push_back(FindImageCatalogueField(prefix + std::to_string(i) + suffix));
+void AddRun(std::vector<Field>& out, const std::string& prefix, int first, int last,
+            const std::string& suffix = "") {
+    for (int i = first; i <= last; ++i)
+        out.push_back(FindImageCatalogueField(prefix + std::to_string(i) + suffix));
 }
 
 std::vector<Field> PortraitsAndTips() {
@@ -59,7 +62,8 @@ std::vector<Field> TrophyRoomPictures() {
 std::vector<std::string> ComicScenePictures() {
     std::vector<std::string> out{"comiclight1"};
     auto run = [&out](const std::string& prefix, int last) {
-        for (int i = 1; i <= last; ++i) out.push_back(prefix + std::to_string(i));
+        for (int i = 1; i <= last; ++i)
+            out.push_back(prefix + std::to_string(i));
     };
     run("comicplayer", 9);
     run("comicplayermouth", 9);
@@ -94,7 +98,8 @@ std::vector<MVImagePtr> ScreenImagesToRelease(TImageScreen screen) {
             if (f) out.push_back(GameImages->*f);
     };
     if (screen != TImageScreen::Competition) addFields(PortraitsAndTips());
-    if (screen != TImageScreen::Map && screen != TImageScreen::Competition) out.push_back(GameImages->backgroundMap);
+    if (screen != TImageScreen::Map && screen != TImageScreen::Competition)
+        out.push_back(GameImages->backgroundMap);
     if (screen != TImageScreen::Map) addFields(MapChapters());
     if (screen != TImageScreen::TrophyRoom) addFields(TrophyRoomPictures());
     if (screen != TImageScreen::Title) {
@@ -104,13 +109,16 @@ std::vector<MVImagePtr> ScreenImagesToRelease(TImageScreen screen) {
         out.push_back(GameImages->introLogo2);
     }
     if (screen != TImageScreen::ComicStrip)
-        for (const std::string& name : ComicScenePictures()) out.push_back(FindImage(name));
+        for (const std::string& name : ComicScenePictures())
+            out.push_back(FindImage(name));
     return out;
 }
 
 } // namespace
 
-std::span<const TImageField> ImageCatalogueFields() { return kFields; }
+std::span<const TImageField> ImageCatalogueFields() {
+    return kFields;
+}
 
 MVImagePtr TImages::*FindImageCatalogueField(std::string_view name) {
     for (const TImageField& f : kFields)

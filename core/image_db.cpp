@@ -1,9 +1,9 @@
 #include "core/image_db.h"
 
-#include <cmath>
-
 #include "framework/game.h"
 #include "platform/files.h"
+
+#include <cmath>
 
 std::shared_ptr<MVImageDB> ImageDB;
 
@@ -30,7 +30,9 @@ void LoadEntry(MVImageDB& db, MVImage& entry) {
 
 } // namespace
 
-MVImagePtr FindImage(const std::string& name) { return ImageDB ? ImageDB->FindImage(name) : nullptr; }
+MVImagePtr FindImage(const std::string& name) {
+    return ImageDB ? ImageDB->FindImage(name) : nullptr;
+}
 
 // --- MVImage -----------------------------------------------------------------
 
@@ -48,7 +50,8 @@ MVAnimationPtr MVImage::AddAnimation(const std::vector<int>& frameList, int coun
     std::vector<int> list = frameList;
     if (list.empty() && count > 0) {
         list.resize(size_t(count));
-        for (int i = 0; i < count; ++i) list[size_t(i)] = i;
+        for (int i = 0; i < count; ++i)
+            list[size_t(i)] = i;
     }
     auto anim = std::make_shared<MVAnimation>();
     anim->Init2(list, count, int(seconds * 1000.0f), shared_from_this(), slots);
@@ -142,12 +145,14 @@ MVImagePtr MVImageDB::CloneAnimation(const MVImage& source) {
 }
 
 void MVImageDB::SetAnimation(std::vector<int>& values, int count) {
-    for (int i = 0; i < count && size_t(i) < values.size(); ++i) values[size_t(i)] = 0;
+    for (int i = 0; i < count && size_t(i) < values.size(); ++i)
+        values[size_t(i)] = 0;
 }
 
 // --- MVAnimation -------------------------------------------------------------
 
-void MVAnimation::Init2(const std::vector<int>& frameList, int count, int lengthMs, MVImagePtr first, int slots) {
+void MVAnimation::Init2(const std::vector<int>& frameList, int count, int lengthMs, MVImagePtr first,
+                        int slots) {
     if (slots <= 0) return;
     images.assign(size_t(slots), nullptr);
     images[0] = std::move(first);

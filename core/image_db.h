@@ -4,12 +4,12 @@
 // loaded when registered or, when registered lazily, on its first draw, and a
 // single picture can be released and loads again on its next draw.
 // MVAnimation plays frame numbers taken from one or more strips.
+#include "framework/animation.h"
+#include "framework/game_image.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "framework/animation.h"
-#include "framework/game_image.h"
 
 class MVAnimation;
 class MVImage;
@@ -65,13 +65,14 @@ public:
     // Loads the entry as a single picture; a missing file is fatal
     // ("Error loading bitmap " + path).
     int Load(MVImage& entry);
-    MVImagePtr AddAndLoadFromTImage(plat::ImagePtr picture, const std::string& name, int flags, int midHandle);
+    MVImagePtr AddAndLoadFromTImage(plat::ImagePtr picture, const std::string& name, int flags,
+                                    int midHandle);
     MVImagePtr AddAndLoad(const std::string& name, int flags, int midHandle);
     // The first entry registered under the name, letter case ignored and the
     // extension compared as written; nullptr when there is none.
     MVImagePtr FindImage(const std::string& name) const;
-    MVImagePtr AddAndLoadAnimationFile(const std::string& name, int frameWidth, int frameHeight, int numFrames,
-                                       int flags, int midHandle);
+    MVImagePtr AddAndLoadAnimationFile(const std::string& name, int frameWidth, int frameHeight,
+                                       int numFrames, int flags, int midHandle);
     // Loads the entry as a strip; a missing or too small file is fatal
     // ("Error loading anim bitmap " + path).
     int LoadAnimation(MVImage& entry);

@@ -7,7 +7,9 @@ namespace {
 constexpr int kLargestFontSize = 1024;
 } // namespace
 
-std::optional<plat::Pixmap> GetPixmap(const TPakItem& item) { return plat::DecodeImage(item.Bytes()); }
+std::optional<plat::Pixmap> GetPixmap(const TPakItem& item) {
+    return plat::DecodeImage(item.Bytes());
+}
 
 plat::ImagePtr GetImage(const TPakItem& item, int flags) {
     auto pixels = GetPixmap(item);
@@ -25,7 +27,8 @@ plat::ImageFontPtr GetImageFont(const TPakItem& item, int size, int style) {
     if (item.Bytes().empty()) return nullptr;
     for (int s = std::min(size, kLargestFontSize); s > 0; --s) {
         const auto& bytes = item.GetBinary();
-        if (auto font = plat::LoadImageFont(std::vector<uint8_t>(bytes.begin(), bytes.end()), s, style)) return font;
+        if (auto font = plat::LoadImageFont(std::vector<uint8_t>(bytes.begin(), bytes.end()), s, style))
+            return font;
     }
     return nullptr;
 }
@@ -34,7 +37,9 @@ plat::SoundPtr GetSound(const TPakItem& item, int flags) {
     return plat::LoadSound(item.Bytes(), (flags & PAK_SOUND_LOOP) != 0);
 }
 
-std::optional<plat::DecodedPcm> GetAudioSample(const TPakItem& item) { return plat::DecodePcm(item.Bytes()); }
+std::optional<plat::DecodedPcm> GetAudioSample(const TPakItem& item) {
+    return plat::DecodePcm(item.Bytes());
+}
 
 std::optional<plat::Pixmap> GetPixmap(const TPakFileManager& pak, const std::string& name) {
     auto item = pak.GetItem(name);
@@ -46,8 +51,8 @@ plat::ImagePtr GetImage(const TPakFileManager& pak, const std::string& name, int
     return item ? GetImage(*item, flags) : nullptr;
 }
 
-plat::ImagePtr GetAnimImage(const TPakFileManager& pak, const std::string& name, int w, int h, int first, int count,
-                            int flags) {
+plat::ImagePtr GetAnimImage(const TPakFileManager& pak, const std::string& name, int w, int h, int first,
+                            int count, int flags) {
     auto item = pak.GetItem(name);
     return item ? GetAnimImage(*item, w, h, first, count, flags) : nullptr;
 }

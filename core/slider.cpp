@@ -1,17 +1,17 @@
 #include "core/slider.h"
 
-#include <cmath>
-
 #include "framework/game.h"
+
+#include <cmath>
 
 namespace {
 // The pointer counts as over the slider this far beyond either end.
 constexpr int kMarginX = 10;
 } // namespace
 
-std::shared_ptr<MVSlider> MVSlider::CreateSpecial(const std::string& track, const std::string& knob, int px, int py,
-                                                  int border, const std::string& sliderName, int borderY,
-                                                  const std::string& fill, int knobYOffset) {
+std::shared_ptr<MVSlider> MVSlider::CreateSpecial(const std::string& track, const std::string& knob, int px,
+                                                  int py, int border, const std::string& sliderName,
+                                                  int borderY, const std::string& fill, int knobYOffset) {
     auto slider = std::make_shared<MVSlider>();
     slider->Load(track, knob, sliderName, fill);
     slider->SetPosition(float(px), float(py));

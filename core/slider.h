@@ -2,18 +2,18 @@
 // The horizontal value slider (0 to 100) of the options window: a track, a
 // filled part up to the value and a knob, set by holding a mouse button
 // anywhere over the track.
+#include "framework/sprite.h"
+
 #include <memory>
 #include <string>
-
-#include "framework/sprite.h"
 
 class MVSlider : public TSprite {
 public:
     // Loads the pictures track, knob and fill from the image folder, places
     // the slider at (x, y), sets the value 50 and puts the knob knobYOffset
     // below the track's top.
-    static std::shared_ptr<MVSlider> CreateSpecial(const std::string& track, const std::string& knob, int x, int y,
-                                                   int border, const std::string& name, int borderY,
+    static std::shared_ptr<MVSlider> CreateSpecial(const std::string& track, const std::string& knob, int x,
+                                                   int y, int border, const std::string& name, int borderY,
                                                    const std::string& fill, int knobYOffset);
     void Load(const std::string& track, const std::string& knob, const std::string& sliderName,
               const std::string& fill);

@@ -42,8 +42,16 @@ std::string FormatMinutesSeconds(int ms) {
     return LastTwo(minutes) + ":" + LastTwo(seconds);
 }
 
-std::string FormatTenthsWhole(int value) { return std::to_string(value / 1000); }
+std::string FormatTenthsWhole(int value) {
+    return std::to_string(value / 1000);
+}
 
-std::vector<std::string> SplitByComma(std::string_view line) { return SplitBy(line, ','); }
-std::vector<std::string> SplitByEquals(std::string_view line) { return SplitBy(line, '='); }
-std::vector<std::string> SplitByDash(std::string_view line) { return SplitBy(line, '-'); }
+std::vector<std::string> SplitByComma(std::string_view line) {
+    return SplitBy(line, ',');
+}
+std::vector<std::string> SplitByEquals(std::string_view line) {
+    return SplitBy(line, '=');
+}
+std::vector<std::string> SplitByDash(std::string_view line) {
+    return SplitBy(line, '-');
+}

@@ -5,7 +5,8 @@
 
 namespace {
 
-void ReloadButton(const TMenu& menu, TButton& button, const std::string& picture, const std::string& mouseOver) {
+void ReloadButton(const TMenu& menu, TButton& button, const std::string& picture,
+                  const std::string& mouseOver) {
     const std::string keep = button.name;
     button.Load(picture, mouseOver, menu.SoundMouseOver, menu.SoundClick);
     button.SetName(keep);
@@ -61,14 +62,16 @@ void SetCheckBoxImages(const TMenu& menu, TButton& button, int on) {
         ReloadButton(menu, button, "check", "checkMO");
 }
 
-TButtonPtr AddSelectableButton(TMenu& menu, const std::string& name, const std::string& selected, int onMouseOver) {
+TButtonPtr AddSelectableButton(TMenu& menu, const std::string& name, const std::string& selected,
+                               int onMouseOver) {
     if (name == selected) return menu.AddNew(name + "On", onMouseOver ? name + "OnMO" : name + "MO", name);
     return menu.AddNew(name, name + "MO", name);
 }
 
 void UpdateSelectedButtons(TMenu& menu, const std::string& selected, int onMouseOver) {
     const std::string key = UpperCase(selected);
-    for (const auto& button : menu.buttons) SetSelectedImages(menu, *button, button->name == key, onMouseOver);
+    for (const auto& button : menu.buttons)
+        SetSelectedImages(menu, *button, button->name == key, onMouseOver);
 }
 
 TButtonPtr CreateSoundButton(const std::string& picture, const std::string& mouseOverPicture, int frameWidth,
@@ -85,8 +88,8 @@ TButtonPtr CreateSoundButton(const std::string& picture, const std::string& mous
     return button;
 }
 
-void DrawBitmapTextLine(const std::string& text, float x, float y, TBitmapFont& font, int centreX, int rightAlign,
-                        int shadow, int centre) {
+void DrawBitmapTextLine(const std::string& text, float x, float y, TBitmapFont& font, int centreX,
+                        int rightAlign, int shadow, int centre) {
     if (centre) x -= float(font.StringWidth(text)) / 2;
     // The font's shadow pass draws the shadow and then the line itself.
     font.Draw(text, x, y, centreX, rightAlign, 1, 1, shadow ? 1 : 0, 0);
@@ -99,8 +102,8 @@ int TextBlockFirstLineY(int lineCount, float y, int bottom, int blockHeight) {
     return int(y);
 }
 
-void DrawBitmapTextBlock(const std::string& text, float x, float y, TBitmapFont& font, int, int bottom, int centre,
-                         int shadow, int blockHeight) {
+void DrawBitmapTextBlock(const std::string& text, float x, float y, TBitmapFont& font, int, int bottom,
+                         int centre, int shadow, int blockHeight) {
     const std::vector<std::string> lines = BlockLines(text);
     int lineY = TextBlockFirstLineY(int(lines.size()), y, bottom, blockHeight);
     for (const std::string& line : lines) {

@@ -2,10 +2,10 @@
 // Helpers many screens share: menu buttons with on, off and selected
 // pictures, a button with the game's button sounds, lines and blocks of
 // bitmap-font text, and pointer hit tests.
-#include <string>
-
 #include "framework/bitmap_font.h"
 #include "framework/menu.h"
+
+#include <string>
 
 // --- Menu buttons ----------------------------------------------------------------
 // A toggle: the picture name + "On" while on, else name; mouse-over picture
@@ -19,14 +19,15 @@ void SetOnOffButtonImages(const TMenu& menu, TButton& button, int on);
 void SetCheckBoxImages(const TMenu& menu, TButton& button, int on);
 // A tab: when name is the selected one (case-sensitive) its "On" pictures,
 // the mouse-over picture name + "OnMO" (or name + "MO" without onMouseOver).
-TButtonPtr AddSelectableButton(TMenu& menu, const std::string& name, const std::string& selected, int onMouseOver);
+TButtonPtr AddSelectableButton(TMenu& menu, const std::string& name, const std::string& selected,
+                               int onMouseOver);
 // Gives every button of the menu the pictures of its state against selected
 // (compared with the upper-cased button names).
 void UpdateSelectedButtons(TMenu& menu, const std::string& selected, int onMouseOver);
 // A button with pictures from the menu folder, centred horizontally with its
 // top at 512, with the sounds "buttonMO" and "buttonclick".
-TButtonPtr CreateSoundButton(const std::string& picture, const std::string& mouseOverPicture, int frameWidth = 0,
-                             int frameHeight = 0, int frames = 1);
+TButtonPtr CreateSoundButton(const std::string& picture, const std::string& mouseOverPicture,
+                             int frameWidth = 0, int frameHeight = 0, int frames = 1);
 
 // --- Bitmap-font text ---------------------------------------------------------------
 // Lines of a text block lie this far apart.

@@ -1,11 +1,11 @@
 #include "framework/menu.h"
 
-#include <algorithm>
-
 #include "framework/game.h"
 #include "framework/logic_time.h"
 #include "platform/files.h"
 #include "platform/input.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,7 +29,9 @@ void PlayButtonSound(const TGameSoundPtr& sound, TGameChannel** used = nullptr) 
 
 } // namespace
 
-std::string MenuPath() { return (Game ? Game->DataPrefix : std::string()) + "data/menus/"; }
+std::string MenuPath() {
+    return (Game ? Game->DataPrefix : std::string()) + "data/menus/";
+}
 
 // --- TButton -------------------------------------------------------------------
 
@@ -38,12 +40,14 @@ std::string TButton::Folder() const {
     return Game ? Game->ImagePath : std::string();
 }
 
-void TButton::Load(const std::string& picture, const std::string& mouseOverPicture, TGameSoundPtr mouseOverSound,
-                   TGameSoundPtr clickSound, int frameWidth, int frameHeight, int frames) {
+void TButton::Load(const std::string& picture, const std::string& mouseOverPicture,
+                   TGameSoundPtr mouseOverSound, TGameSoundPtr clickSound, int frameWidth, int frameHeight,
+                   int frames) {
     const std::string folder = Folder();
     image = LoadButtonPicture(folder, picture, frameWidth, frameHeight, frames);
-    imageMO = mouseOverPicture.empty() ? nullptr
-                                       : LoadButtonPicture(folder, mouseOverPicture, frameWidth, frameHeight, frames);
+    imageMO = mouseOverPicture.empty()
+                  ? nullptr
+                  : LoadButtonPicture(folder, mouseOverPicture, frameWidth, frameHeight, frames);
     pictureName = picture;
     mouseOverName = mouseOverPicture;
     SoundMouseOver = std::move(mouseOverSound);
@@ -86,7 +90,8 @@ int TButton::Manage(float offsetX, float offsetY, int sounds) {
         ScaleOnMO = std::max(1.0f, ScaleOnMO - kScaleStep * LogicDelta);
     if (ClickDisabled) return 0;
     // The Enter hit is only taken by an OK button, so other screens keep it.
-    const bool pressed = (MouseOver && Game && Game->Mouse.h1) || (OKButton && plat::KeyHit(plat::vk::Return) > 0);
+    const bool pressed =
+        (MouseOver && Game && Game->Mouse.h1) || (OKButton && plat::KeyHit(plat::vk::Return) > 0);
     if (!pressed) return 0;
     Clicked = 1;
     if (sounds) PlayButtonSound(SoundClick, &ChannelClick);
@@ -112,12 +117,14 @@ void TButton::Draw(float offsetX, float offsetY) {
     plat::SetAlpha(oldAlpha);
 }
 
-void TButton::CentreX() { x = float((ScreenWidth - w) / 2); }
+void TButton::CentreX() {
+    x = float((ScreenWidth - w) / 2);
+}
 
 // --- TMenu ---------------------------------------------------------------------
 
-std::shared_ptr<TMenu> TMenu::Create(const std::string& mouseOverSound, const std::string& clickSound, float x,
-                                     float y, float gap) {
+std::shared_ptr<TMenu> TMenu::Create(const std::string& mouseOverSound, const std::string& clickSound,
+                                     float x, float y, float gap) {
     auto menu = std::make_shared<TMenu>();
     if (SoundBank) {
         menu->SoundMouseOver = SoundBank->Find(mouseOverSound);
@@ -165,19 +172,26 @@ int TMenu::MouseOver(const std::string& buttonName) const {
 
 int TMenu::ManageAll(float offsetX, float offsetY, int sounds) {
     int any = 0;
-    for (const auto& b : buttons) any |= b->Manage(offsetX, offsetY, sounds);
+    for (const auto& b : buttons)
+        any |= b->Manage(offsetX, offsetY, sounds);
     return any;
 }
 
-int TMenu::Manage(float offsetX, float offsetY) { return ManageAll(offsetX, offsetY, 1); }
-int TMenu::ManageNoSound(float offsetX, float offsetY) { return ManageAll(offsetX, offsetY, 0); }
+int TMenu::Manage(float offsetX, float offsetY) {
+    return ManageAll(offsetX, offsetY, 1);
+}
+int TMenu::ManageNoSound(float offsetX, float offsetY) {
+    return ManageAll(offsetX, offsetY, 0);
+}
 
 void TMenu::Draw(float offsetX, float offsetY) {
-    for (const auto& b : buttons) b->Draw(offsetX, offsetY);
+    for (const auto& b : buttons)
+        b->Draw(offsetX, offsetY);
 }
 
 void TMenu::ClearMouseOver() {
-    for (const auto& b : buttons) b->ClearMouseOver();
+    for (const auto& b : buttons)
+        b->ClearMouseOver();
 }
 
 void TMenu::Bounds(float& left, float& top, float& right, float& bottom) const {
@@ -194,7 +208,8 @@ void TMenu::Bounds(float& left, float& top, float& right, float& bottom) const {
 }
 
 void TMenu::MoveBy(float dx, float dy) {
-    for (const auto& b : buttons) b->SetPosition(b->x + dx, b->y + dy);
+    for (const auto& b : buttons)
+        b->SetPosition(b->x + dx, b->y + dy);
     x += dx;
     y += dy;
 }
@@ -235,5 +250,6 @@ void TMenu::MakeRow(float rowGap) {
 }
 
 void TMenu::SetAlpha(float a) {
-    for (const auto& b : buttons) b->alpha = a;
+    for (const auto& b : buttons)
+        b->alpha = a;
 }

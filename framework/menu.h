@@ -3,13 +3,13 @@
 // mouse-over picture while the pointer is over it and, when disabled, its
 // disabled picture; it plays a sound when the pointer comes over it and when
 // it is clicked. The OK button of a window also answers the Enter key.
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "framework/banks.h"
 #include "framework/sound_channels.h"
 #include "framework/sprite.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 // The framework's menu folder ("data/menus/" below the data folder), where
 // menu buttons find their pictures.
@@ -69,7 +69,8 @@ public:
     // the name (the picture's name when empty).
     TButtonPtr AddQuick(const std::string& picture, const std::string& buttonName);
     TButtonPtr AddNew(const std::string& picture, const std::string& mouseOverPicture,
-                      const std::string& buttonName = "", int frameWidth = 0, int frameHeight = 0, int frames = 1);
+                      const std::string& buttonName = "", int frameWidth = 0, int frameHeight = 0,
+                      int frames = 1);
     // Names are compared without regard to letter case.
     TButtonPtr FindButton(const std::string& buttonName) const;
     // 1 when the named button was clicked on the last Manage.

@@ -6,7 +6,9 @@ void TSprite::Draw() {
     if (active && image && image->image) plat::DrawImage(*image->image, x, y);
 }
 
-void TSprite::SetName(const std::string& text) { name = UpperCase(text); }
+void TSprite::SetName(const std::string& text) {
+    name = UpperCase(text);
+}
 
 void TSprite::GetSize() {
     w = image ? image->w : 0;

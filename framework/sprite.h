@@ -1,9 +1,9 @@
 #pragma once
 // A picture with a position, a size and a name: the base of buttons and
 // sliders.
-#include <string>
-
 #include "framework/game_image.h"
+
+#include <string>
 
 class TSprite {
 public:

@@ -1,16 +1,15 @@
 // The image database over a small folder of pictures written by the test:
 // finding entries by name, loading on first draw, releasing and reloading,
 // and which frame an animation over one or more strips draws.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
-
 #include "core/image_db.h"
 #include "framework/fatal_error.h"
 #include "framework/logic_time.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -25,7 +24,9 @@ struct Rgb {
 };
 
 // Frame f of strip s is one flat colour, so a pixel tells which was drawn.
-Rgb FrameColour(int strip, int frame) { return {20 + frame * 10, strip * 100, 200}; }
+Rgb FrameColour(int strip, int frame) {
+    return {20 + frame * 10, strip * 100, 200};
+}
 
 plat::Pixmap Strip(int strip, int frames) {
     plat::Pixmap p(kFrame * frames, kFrame);
@@ -102,12 +103,13 @@ TEST_F(ImageDbTest, FindImageComparesWholeNamesWithoutLetterCaseAndTheFirstRegis
         const char* name;
         MVImagePtr found;
     } cases[] = {
-        {"textbox", textbox},          {"TEXTBOX", textbox},   {"TextBox", textbox},
-        {"textbox.png", nullptr},      {"catanimmeow1.png", strip}, {"CATANIMMEOW1.PNG", strip},
-        {"catanimmeow1", nullptr},     {"objpiemaker", firstPie}, {"", nullptr},
+        {"textbox", textbox},      {"TEXTBOX", textbox},        {"TextBox", textbox},
+        {"textbox.png", nullptr},  {"catanimmeow1.png", strip}, {"CATANIMMEOW1.PNG", strip},
+        {"catanimmeow1", nullptr}, {"objpiemaker", firstPie},   {"", nullptr},
         {"textbox ", nullptr},
     };
-    for (const auto& c : cases) EXPECT_EQ(ImageDB->FindImage(c.name), c.found) << '"' << c.name << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(ImageDB->FindImage(c.name), c.found) << '"' << c.name << '"';
 }
 
 TEST_F(ImageDbTest, ALookUpBeforeTheDatabaseExistsFindsNothing) {
@@ -171,11 +173,13 @@ TEST_F(ImageDbTest, MissingFilesAreFatalWithTheLoadersMessages) {
         std::function<void()> load;
         std::string message;
     } cases[] = {
-        {"lazy picture drawn", [&] { lazy->Draw(0, 0); }, "Error loading bitmap " + Path("nosuchpicture.png")},
+        {"lazy picture drawn", [&] { lazy->Draw(0, 0); },
+         "Error loading bitmap " + Path("nosuchpicture.png")},
         {"picture", [] { ImageDB->AddAndLoad("gone", -1, 1); }, "Error loading bitmap " + Path("gone.png")},
         {"strip", [] { ImageDB->AddAndLoadAnimationFile("gone.png", 8, 8, 4, -1, -1); },
          "Error loading anim bitmap " + Path("gone.png")},
-        {"strip with too few frames", [] { ImageDB->AddAndLoadAnimationFile("catanimmeow2.png", 8, 8, 17, -1, -1); },
+        {"strip with too few frames",
+         [] { ImageDB->AddAndLoadAnimationFile("catanimmeow2.png", 8, 8, 17, -1, -1); },
          "Error loading anim bitmap " + Path("catanimmeow2.png")},
     };
     for (const auto& c : cases) {
@@ -202,7 +206,8 @@ TEST_F(ImageDbTest, AddAnimationNumbersTheFramesAndTruncatesTheLength) {
         auto anim = strip->AddAnimation({}, c.count, c.seconds, 1);
         EXPECT_EQ(anim->length, c.lengthMs) << c.seconds;
         ASSERT_EQ(int(anim->frames.size()), c.count);
-        for (int i = 0; i < c.count; ++i) EXPECT_EQ(anim->frames[size_t(i)], i);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(anim->frames[size_t(i)], i);
         EXPECT_EQ(anim->numImages, 1);
         EXPECT_EQ(anim->admin.Cycle, 1) << "repeats by default";
     }
@@ -244,13 +249,13 @@ TEST_F(ImageDbTest, AnAnimationDrawsTheFrameOfTheStripThatHoldsIt) {
         int ticks; // since the start of the cycle
         Rgb colour;
     } cases[] = {
-        {0, FrameColour(0, 0)},  {3, FrameColour(0, 1)},  {39, FrameColour(0, 19)},
-        {41, FrameColour(1, 0)}, {51, FrameColour(1, 5)}, {71, FrameColour(1, 15)},
-        {72, FrameColour(0, 0)}, // the cycle repeats
+        {0, FrameColour(0, 0)},  {3, FrameColour(0, 1)},   {39, FrameColour(0, 19)}, {41, FrameColour(1, 0)},
+        {51, FrameColour(1, 5)}, {71, FrameColour(1, 15)}, {72, FrameColour(0, 0)}, // the cycle repeats
     };
     int done = 0;
     for (const auto& c : cases) {
-        for (; done < c.ticks; ++done) anim->Logic();
+        for (; done < c.ticks; ++done)
+            anim->Logic();
         EXPECT_EQ(AnimationPixel(*anim), c.colour) << "tick " << c.ticks;
     }
 }
@@ -261,14 +266,16 @@ TEST_F(ImageDbTest, AtTheEndOfAOneShotRunTheLastListedFrameStays) {
     anim->admin.Cycle = 0;
     anim->admin.LeaveActive = 1;
     anim->admin.Start();
-    for (int i = 0; i < 20; ++i) anim->Logic();
+    for (int i = 0; i < 20; ++i)
+        anim->Logic();
     ASSERT_FLOAT_EQ(anim->admin.GetRatioInv(), 1.0f);
     EXPECT_EQ(anim->CurrentFrameNumber(), 9);
     EXPECT_EQ(AnimationPixel(*anim), FrameColour(0, 9));
 
     anim->admin.LeaveActive = 0;
     anim->admin.Start();
-    for (int i = 0; i < 20; ++i) anim->Logic();
+    for (int i = 0; i < 20; ++i)
+        anim->Logic();
     EXPECT_EQ(anim->IsFinished(), 1) << "a one-shot run without leave-active ends";
     EXPECT_EQ(AnimationPixel(*anim), kBackground);
 }
