@@ -67,8 +67,8 @@ public:
     std::shared_ptr<TCurrentScreen> PreviousScreen;
     std::shared_ptr<TCurrentScreen> CurrentScreen;
 
-    // Reads "main.ini" from the archive; throws TMissingGameFile naming
-    // levelDataPath + "main.ini" when it is not there.
+    // Reads "main.ini" from the archive; throws TextFileError (the fatal
+    // road) naming levelDataPath + "main.ini" when it is not there.
     int LoadList(const TPakTextSource& pak, const std::string& levelDataPath);
     // The same from the file's text (8-bit lines; CR dropped).
     void LoadListText(std::string_view text);
