@@ -2,7 +2,6 @@
 
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
-#include "core/text_source.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ std::shared_ptr<TCurrentScreen> Entry(int type, std::string value) {
 
 } // namespace
 
-int TScreenList::LoadList(const TPakTextSource& pak, const std::string& levelDataPath) {
+int TScreenList::LoadList(const PakTextSource& pak, const std::string& levelDataPath) {
     std::optional<std::string> text;
     if (pak) text = pak("main.ini");
     if (!text) {

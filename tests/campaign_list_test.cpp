@@ -59,14 +59,14 @@ TEST(ScreenList, ReadsMainIniLineByLine) {
 
 TEST(ScreenList, MissingMainIniIsTheStartUpError) {
     TScreenList list;
-    const TPakTextSource none = [](const std::string&) { return std::nullopt; };
+    const PakTextSource none = [](const std::string&) { return std::nullopt; };
     try {
         list.LoadList(none, "data/levels/");
         FAIL() << "no error";
     } catch (const TextFileError& e) {
         EXPECT_STREQ(e.what(), "Could not read file 'data/levels/main.ini'");
     }
-    const TPakTextSource pak = [](const std::string& name) -> std::optional<std::string> {
+    const PakTextSource pak = [](const std::string& name) -> std::optional<std::string> {
         if (name == "main.ini") return "V1\nLEVEL=001\n";
         return std::nullopt;
     };
