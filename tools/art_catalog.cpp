@@ -13,10 +13,12 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-// "catanimwalkleft2.png" -> "catanimwalkleft": strips of one animation share
-// this stem and their frame size.
+// "catanimwalkleft2.png" -> "catanimwalkleft": numbered strips of one
+// animation share this stem and their frame size. A strip without a number
+// ("objSheepIdle.png") is an animation of its own: "".
 std::string AnimationStem(std::string_view name) {
     std::string stem(name.substr(0, name.rfind('.')));
+    if (stem.empty() || !std::isdigit(static_cast<unsigned char>(stem.back()))) return "";
     while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
     return Lower(stem);
 }
@@ -62,7 +64,8 @@ std::vector<PictureJob> BuildJobs() {
             continue;
         }
         const auto sameAnimation = [&](size_t k) {
-            return regs[k].kind == ImageRegistrationKind::Strip && AnimationStem(regs[k].name) == AnimationStem(r.name) &&
+            return regs[k].kind == ImageRegistrationKind::Strip && !AnimationStem(r.name).empty() &&
+                   AnimationStem(regs[k].name) == AnimationStem(r.name) &&
                    regs[k].frameWidth == r.frameWidth && regs[k].frameHeight == r.frameHeight;
         };
         size_t first = i;

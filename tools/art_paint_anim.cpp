@@ -271,7 +271,8 @@ void FarmerWork(Frame& f) {
         for (int k = 0; k < 6; ++k) {
             const float t = std::fmod(p * 2 + float(k) / 6, 1.0f);
             const float sx = w * 0.62f - t * (w * 0.62f - 27) , sy = h * 0.5f - std::sin(t * 3.14159f) * 18 + t * 10;
-            c.FillEllipse(sx, sy, 2.2f, 1.8f, Solid(Hex(0xE8D29A, 1 - t * 0.5f)));
+            c.FillEllipse(sx, sy, 3.2f, 2.6f, Solid(Hex(0xF5E2A8, 1 - t * 0.4f)));
+            c.StrokeEllipse(sx, sy, 3.2f, 2.6f, 1, Solid(Hex(0x8A6428, 1 - t * 0.4f)));
         }
         if (g > 0.5f) DrawEmoji(c, tool, 27, 52, 14 * (g - 0.5f) * 2 + 4);
         break;
@@ -326,20 +327,22 @@ void Smoke(Frame& f) {
     const Rgba tone = Hex(f.rule.colour);
     if (f.rule.variant == 0) {
         // The pie maker at work: its point is at (82, 106) of the frame, the
-        // chimney top at (17, -77) from there.
+        // chimney top at (17, -60) from there.
         part::PieOven(c, 82, 106, 0.6f + 0.4f * std::sin(p * kTau * 2));
         for (int k = 0; k < 4; ++k) {
             const float t = std::fmod(p * 2 + float(k) / 4, 1.0f);
-            c.FillEllipse(99 + std::sin(t * 5 + float(k)) * 6 + t * 8, 26 - t * 26, 6 + t * 10, 5 + t * 8,
-                          Solid(WithAlpha(tone, 0.75f * (1 - t))));
+            c.FillEllipse(99 + std::sin(t * 5 + float(k)) * 6 + t * 8, 42 - t * 34, 7 + t * 12, 6 + t * 9,
+                          Solid(WithAlpha(tone, 0.8f * (1 - t))));
         }
         return;
     }
     // The ice-cream maker at work: its point is at (56, 68) of the frame.
     part::IceCreamCart(c, 56, 68, 0.5f + 0.5f * std::sin(p * kTau));
-    for (int k = 0; k < 4; ++k) {
-        const float t = std::fmod(p + float(k) / 4, 1.0f);
-        DrawEmoji(c, RuleEmoji(f), 30 + float(k) * 18 + std::sin(t * kTau) * 5, 26 - t * 22, 10 + 4 * t, t * 90, false, 1 - t);
+    for (int k = 0; k < 5; ++k) {
+        const float t = std::fmod(p + float(k) / 5, 1.0f);
+        const float x = 22 + float(k) * 17 + std::sin(t * kTau) * 5, y = 40 - t * 36;
+        c.FillEllipse(x, y + 4, 9 + 6 * t, 6 + 4 * t, Solid(WithAlpha(tone, 0.7f * (1 - t))));
+        DrawEmoji(c, RuleEmoji(f), x, y, 14 + 4 * t, t * 90, false, 1 - t * 0.8f);
     }
 }
 

@@ -58,7 +58,7 @@ void Fence(Canvas& c, float x0, float x1, float top, float bottom, Rgba wood) {
 }
 
 void PieOven(Canvas& c, float ox, float oy, float glow) {
-    // Object space: body x -78..40, y -60..62; dome to -72; chimney at 8..26.
+    // Object space: body x -78..40, y -60..62; chimney at 8..26 up to -60.
     SoftShadow(c, ox - 20, oy + 60, 70, 10);
     const auto brick = [=](float px, float py) {
         const float row = std::floor((py - oy) / 9);
@@ -66,9 +66,9 @@ void PieOven(Canvas& c, float ox, float oy, float glow) {
         const bool mortar = std::fmod(py - oy + 900, 9.0f) < 1.3f || std::fmod(px - ox + 900 + shift, 18.0f) < 1.3f;
         return mortar ? Hex(0xD9C7B0) : Mix(Hex(0xB5523B), Hex(0x9A3F2C), Noise(px, py, 6, 11));
     };
-    c.FillRect(ox + 8, oy - 75, 18, 26, brick);
-    c.FillRect(ox + 5, oy - 77, 24, 5, Solid(Hex(0x5D4037)));
-    c.FillEllipse(ox - 19, oy - 28, 60, 44, brick);
+    c.FillRect(ox + 8, oy - 58, 18, 26, brick);
+    c.FillRect(ox + 5, oy - 60, 24, 5, Solid(Hex(0x5D4037)));
+    c.FillEllipse(ox - 19, oy - 22, 60, 38, brick);
     c.FillRoundRect(ox - 78, oy - 28, 118, 90, 6, brick);
     c.StrokeRoundRect(ox - 78, oy - 28, 118, 90, 6, 2, Solid(Hex(0x6D2A1C)));
     // Oven mouth, glowing while it bakes.
@@ -283,14 +283,23 @@ void Soil(Frame& f) {
         return;
     }
     const bool wet = f.rule.variant == 1;
-    const Rgba light = wet ? Hex(0x6B4226) : Hex(0x9A6A40);
-    const Rgba dark = wet ? Hex(0x3E2414) : Hex(0x6E4727);
-    c.FillRoundRect(2, 4, w - 4, h - 8, 12, [=](float px, float py) {
-        const float furrow = 0.5f + 0.5f * std::sin((py - 4) / (h - 8) * 3 * 6.2831853f);
-        return Mix(Mix(light, dark, furrow * 0.7f), dark, Noise(px, py, 4, s) * 0.4f);
+    const Rgba earth = wet ? Hex(0x5E3A22) : Hex(0x8E6039);
+    const Rgba groove = wet ? Hex(0x38210F) : Hex(0x5E3C20);
+    SoftShadow(c, w / 2, h / 2 + 3, w / 2, h / 2 - 4, 0.25f);
+    c.FillRoundRect(2, 5, w - 4, h - 10, 10, [=](float px, float py) {
+        return Mix(Lighter(earth, 0.08f), Darker(earth, 0.12f), Noise(px, py, 5, s));
     });
-    c.StrokeRoundRect(2, 4, w - 4, h - 8, 12, 2.5f, Solid(Darker(dark, 0.3f)));
-    if (wet) c.FillEllipse(w * 0.35f, h * 0.35f, w * 0.15f, h * 0.06f, Solid(Hex(0xFFFFFF, 0.25f)));
+    // Three furrows across the bed, each with a lit ridge below it.
+    for (int k = 1; k <= 3; ++k) {
+        const float y = 5 + (h - 10) * float(k) / 4;
+        c.Line(7, y, w - 7, y, 3, Solid(WithAlpha(groove, 0.9f)));
+        c.Line(8, y + 2.5f, w - 8, y + 2.5f, 1.5f, Solid(Lighter(earth, 0.25f)));
+    }
+    Random rnd(f.seed);
+    for (int k = 0; k < 14; ++k)
+        c.FillEllipse(rnd.Uniform(8, w - 8), rnd.Uniform(9, h - 9), 1.4f, 1.1f, Solid(Lighter(earth, 0.3f)));
+    c.StrokeRoundRect(2, 5, w - 4, h - 10, 10, 2, Solid(Darker(groove, 0.2f)));
+    if (wet) c.FillEllipse(w * 0.35f, h * 0.32f, w * 0.14f, h * 0.05f, Solid(Hex(0xFFFFFF, 0.3f)));
 }
 
 void Crop(Frame& f) {
@@ -306,40 +315,40 @@ void Crop(Frame& f) {
     const int stage = std::clamp(part::TrailingNumber(f.name), 0, 3);
     if (stage == 0) {
         for (int k = 0; k < 5; ++k) c.FillEllipse(12 + float(k) * 8.5f, baseY + float(k % 2) * 4, 2, 1.6f, Solid(Hex(0xE8D29A)));
-        DrawEmoji(c, U'🌱', w / 2, baseY - 6, 14);
+        DrawEmoji(c, U'🌱', w / 2, baseY - 8, 18);
         return;
     }
     if (stage == 1) {
-        DrawEmoji(c, U'🌱', w / 2 - 11, baseY - 9, 20);
-        DrawEmoji(c, U'🌱', w / 2 + 11, baseY - 7, 18);
+        DrawEmoji(c, U'🌱', w / 2 - 12, baseY - 11, 25);
+        DrawEmoji(c, U'🌱', w / 2 + 12, baseY - 9, 23);
         return;
     }
     if (stage == 2) {
-        DrawEmoji(c, U'🌿', w / 2, baseY - 16, 34);
-        DrawEmoji(c, crop, w / 2 + 8, baseY - 10, 13);
+        DrawEmoji(c, U'🌿', w / 2, baseY - 18, 40);
+        DrawEmoji(c, crop, w / 2 + 9, baseY - 10, 17);
         return;
     }
     switch (f.rule.variant) {
     case 1: // orange: a small tree hung with fruit
-        DrawEmoji(c, U'🌳', w / 2, baseY - 22, 48);
+        DrawEmoji(c, U'🌳', w / 2, baseY - 24, 54);
         for (auto [dx, dy] : {std::pair{-12.f, -26.f}, {8.f, -32.f}, {14.f, -18.f}, {-4.f, -14.f}})
             DrawEmoji(c, U'🍊', w / 2 + dx, baseY + dy, 13);
         break;
     case 3: // watermelon lying in its leaves
         DrawEmoji(c, U'🍃', w / 2 - 14, baseY - 10, 20, -20);
         DrawEmoji(c, U'🍃', w / 2 + 14, baseY - 12, 20, 30);
-        DrawEmoji(c, U'🍉', w / 2, baseY - 8, 34);
+        DrawEmoji(c, U'🍉', w / 2, baseY - 9, 40);
         break;
     case 4: // strawberries under leaves
-        DrawEmoji(c, U'🌿', w / 2, baseY - 18, 34);
-        DrawEmoji(c, U'🍓', w / 2 - 13, baseY - 6, 17);
-        DrawEmoji(c, U'🍓', w / 2 + 12, baseY - 8, 17);
-        DrawEmoji(c, U'🍓', w / 2, baseY - 2, 16);
+        DrawEmoji(c, U'🌿', w / 2, baseY - 20, 40);
+        DrawEmoji(c, U'🍓', w / 2 - 14, baseY - 6, 20);
+        DrawEmoji(c, U'🍓', w / 2 + 13, baseY - 8, 20);
+        DrawEmoji(c, U'🍓', w / 2, baseY - 2, 19);
         break;
     default: // flowers, corn, wheat: three stems
-        DrawEmoji(c, crop, w / 2 - 14, baseY - 20, 30, -12);
-        DrawEmoji(c, crop, w / 2 + 14, baseY - 20, 30, 12);
-        DrawEmoji(c, crop, w / 2, baseY - 24, 34);
+        DrawEmoji(c, crop, w / 2 - 15, baseY - 20, 34, -14);
+        DrawEmoji(c, crop, w / 2 + 15, baseY - 20, 34, 14);
+        DrawEmoji(c, crop, w / 2, baseY - 25, 38);
         break;
     }
 }

@@ -1,6 +1,7 @@
 // Large pictures: the farm field and tool bar, the chapter map, the trophy
 // room, the title screen, comic backgrounds, logos, tips and credits.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tools/art_paint.h"
@@ -167,13 +168,17 @@ void TrophyRoom(Frame& f) {
     });
     c.FillRect(0, 596, w, 8, Solid(Hex(0x6D4526)));
     // A window on the wall.
-    c.FillRoundRect(590, 70, 140, 150, 8, Vertical(70, Hex(0x8FD3F4), 220, Hex(0xE3F6FF)));
-    c.StrokeRoundRect(590, 70, 140, 150, 8, 8, Solid(Hex(0x8A5A2B)));
-    c.Line(660, 70, 660, 220, 5, Solid(Hex(0x8A5A2B)));
-    c.Line(590, 145, 730, 145, 5, Solid(Hex(0x8A5A2B)));
-    // Cabinets behind the shelves.
-    c.FillRoundRect(150, 240, 380, 400, 10, Solid(Hex(0x7A4E26, 0.35f)));
-    c.FillRoundRect(730, 210, 230, 330, 10, Solid(Hex(0x7A4E26, 0.35f)));
+    c.FillRoundRect(400, 50, 140, 150, 8, Vertical(50, Hex(0x8FD3F4), 200, Hex(0xE3F6FF)));
+    c.StrokeRoundRect(400, 50, 140, 150, 8, 8, Solid(Hex(0x8A5A2B)));
+    c.Line(470, 50, 470, 200, 5, Solid(Hex(0x8A5A2B)));
+    c.Line(400, 125, 540, 125, 5, Solid(Hex(0x8A5A2B)));
+    // Glass cabinets round the shelves.
+    for (auto [x, y, cw, ch] : {std::array<float, 4>{140, 250, 460, 400}, std::array<float, 4>{700, 200, 290, 370}}) {
+        c.FillRoundRect(x, y, cw, ch, 12, Solid(Hex(0x7A4E26)));
+        c.FillRoundRect(x + 12, y + 12, cw - 24, ch - 24, 8, Vertical(y, Hex(0xFFF3D6), y + ch, Hex(0xE7C98A)));
+        c.FillPolygon({{x + 30, y + 12}, {x + 70, y + 12}, {x + 20, y + ch - 12}, {x + 12, y + ch - 12}, {x + 12, y + 40}},
+                      Solid(Hex(0xFFFFFF, 0.25f)));
+    }
     // A shelf under every trophy of the room (positions of the shelf list).
     const Point trophies[] = {{201, 342}, {314, 367}, {414, 404}, {473, 410}, {228, 592}, {347, 578}, {453, 572}, {545, 572},
                               {771, 297}, {818, 291}, {868, 285}, {924, 279}, {798, 377}, {897, 371}, {794, 485}, {899, 488}};
