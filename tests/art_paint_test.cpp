@@ -103,6 +103,15 @@ TEST(ArtRender, SamePictureSameBytesAndNoMaskColour) {
     }
 }
 
+TEST(ArtRules, EveryEmojiOfEveryRuleIsInTheFont) {
+    std::string error;
+    ASSERT_TRUE(art::InitGlyphs(art::FontFiles{}, &error)) << error;
+    for (auto rules : {art::PictureRules(), art::ButtonRules()})
+        for (const art::PaintRule& rule : rules)
+            for (char32_t cp : art::CodePoints(rule.emoji))
+                EXPECT_FALSE(art::EmojiPicture(cp, 32).Empty()) << rule.pattern << " U+" << std::hex << uint32_t(cp);
+}
+
 TEST(ArtRender, MaskColourIsNudged) {
     plat::Pixmap p(2, 1);
     const uint8_t mask[4] = {250, 95, 225, 255}, other[4] = {250, 94, 225, 255};

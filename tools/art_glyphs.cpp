@@ -142,6 +142,12 @@ TextMask RenderLine(FT_Face face, const std::string& text, float size) {
 bool InitGlyphs(const FontFiles& files, std::string* error) {
     GlyphState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
+    // Faces belong to their library: drop them first when opening again.
+    s.emojiCache.clear();
+    s.emoji.reset();
+    s.sans.reset();
+    s.bold.reset();
+    s.library.reset();
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         *error = "FreeType could not start";

@@ -16,6 +16,8 @@ struct FontFiles {
 };
 
 // Opens the three fonts; false (with a message) when one cannot be read.
+// Opening again drops the cached emoji, and with them the pictures that
+// EmojiPicture handed out before.
 bool InitGlyphs(const FontFiles& files, std::string* error);
 
 // The emoji's picture cropped to its visible pixels, at the smallest cached

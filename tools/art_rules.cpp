@@ -374,29 +374,32 @@ const PaintRule kPictureRules[] = {
 };
 
 // Buttons, by button name. Variant: 0 text, 1 icon, 2 icon and text,
-// 3 shop or spell tile, 4 page tab, 5 check box, 6 seed packet.
+// 3 shop or spell tile, 4 page tab, 5 check box, 6 seed packet. A button's
+// position is its top-left corner, so the sizes fit the rows the game lays
+// out: the tool bar's buttons 123 and 43 pixels apart above the screen's
+// bottom, the seed packets 48 apart, "yes" and "no" round the centre.
 const PaintRule kButtonRules[] = {
-    {"menu", 110, 40, Button, "", "Menu", 0x8D6E63, 0},
-    {"move", 40, 40, Button, "✋", "", 0x42A5F5, 1},
-    {"remove", 40, 40, Button, "❌", "", 0xEF5350, 1},
-    {"shovel", 40, 40, Button, "⛏", "", 0x8D6E63, 1},
-    {"shop", 110, 40, Button, "🛒", "Shop", 0x43A047, 2},
-    {"spellbook", 110, 40, Button, "📖", "Spells", 0x7E57C2, 2},
+    {"menu", 112, 32, Button, "", "Menu", 0x8D6E63, 0},
+    {"move", 40, 36, Button, "✋", "", 0x42A5F5, 1},
+    {"remove", 40, 36, Button, "❌", "", 0xEF5350, 1},
+    {"shovel", 40, 36, Button, "⛏", "", 0x8D6E63, 1},
+    {"shop", 112, 32, Button, "🛒", "Shop", 0x43A047, 2},
+    {"spellbook", 112, 32, Button, "📖", "Spells", 0x7E57C2, 2},
     {"btnFlower", 44, 44, Button, "🌷", "", 0xF48FB1, 6},
     {"btnOrange", 44, 44, Button, "🍊", "", 0xFFB74D, 6},
     {"btnWheat", 44, 44, Button, "🌾", "", 0xFFE082, 6},
     {"btnCorn", 44, 44, Button, "🌽", "", 0xFFF176, 6},
     {"btnStrawberry", 44, 44, Button, "🍓", "", 0xEF9A9A, 6},
     {"btnMelon", 44, 44, Button, "🍉", "", 0xA5D6A7, 6},
-    {"btnCropsClose", 60, 60, Button, "✖", "", 0xEF5350, 1},
-    {"btnCrops", 60, 60, Button, "🌱", "", 0x43A047, 1},
-    {"cancel", 120, 44, Button, "", "Cancel", 0xE53935, 0},
-    {"yes", 120, 44, Button, "", "Yes", 0x43A047, 0},
-    {"no", 120, 44, Button, "", "No", 0xE53935, 0},
-    {"ok", 120, 44, Button, "", "OK", 0x43A047, 0},
+    {"btnCropsClose", 58, 56, Button, "✖", "", 0xEF5350, 1},
+    {"btnCrops", 58, 56, Button, "🌱", "", 0x43A047, 1},
+    {"cancel", 100, 44, Button, "", "Cancel", 0xE53935, 0},
+    {"yes", 100, 44, Button, "", "Yes", 0x43A047, 0},
+    {"no", 100, 44, Button, "", "No", 0xE53935, 0},
+    {"ok", 110, 44, Button, "", "OK", 0x43A047, 0},
     {"ok2", 120, 44, Button, "", "OK", 0x43A047, 0},
     {"start", 160, 50, Button, "", "Start", 0x43A047, 0},
-    {"continuesmall", 150, 44, Button, "", "Continue", 0x43A047, 0},
+    {"continuesmall", 120, 44, Button, "", "Continue", 0x43A047, 0},
     {"skiptutorial", 160, 36, Button, "", "Skip tutorial", 0x8D6E63, 0},
     {"questX", 36, 36, Button, "✖", "", 0xE53935, 1},
     {"competition", 260, 44, Button, "🏅", "Competition", 0xFB8C00, 2},
@@ -429,12 +432,12 @@ const PaintRule kButtonRules[] = {
     {"shoppie", 140, 100, Button, "🥧", "", 0xFFCC80, 3},
     {"shopicecream", 140, 100, Button, "🍦", "", 0xB3E5FC, 3},
     {"shopcaldron", 140, 100, Button, "🫕", "", 0xC5E1A5, 3},
-    {"spellBtnShoes", 144, 130, Button, "👟", "", 0xB39DDB, 3},
-    {"spellBtnWand", 144, 130, Button, "🪄", "", 0xB39DDB, 3},
-    {"spellBtnCloud", 144, 130, Button, "🌧", "", 0x90CAF9, 3},
-    {"spellBtnPlant", 144, 130, Button, "🌱", "", 0xA5D6A7, 3},
-    {"spellBtnFood", 144, 130, Button, "🌾", "", 0xFFE082, 3},
-    {"spellBtnStock", 144, 130, Button, "📦", "", 0xD7CCC8, 3},
+    {"spellBtnShoes", 150, 130, Button, "👟", "", 0xB39DDB, 3},
+    {"spellBtnWand", 150, 130, Button, "🪄", "", 0xB39DDB, 3},
+    {"spellBtnCloud", 150, 130, Button, "🌧", "", 0x90CAF9, 3},
+    {"spellBtnPlant", 150, 130, Button, "🌱", "", 0xA5D6A7, 3},
+    {"spellBtnFood", 150, 130, Button, "🌾", "", 0xFFE082, 3},
+    {"spellBtnStock", 150, 130, Button, "📦", "", 0xD7CCC8, 3},
     {"spellclose", 120, 44, Button, "", "Close", 0xE53935, 0},
     {"play", 240, 56, Button, "", "Play", 0x43A047, 0},
     {"options", 240, 56, Button, "", "Options", 0x1E88E5, 0},
@@ -493,6 +496,8 @@ bool GlobMatch(std::string_view pattern, std::string_view text) {
 }
 
 const PaintRule& FindPictureRule(std::string_view name) { return FindIn(kPictureRules, name); }
+std::span<const PaintRule> PictureRules() { return kPictureRules; }
+std::span<const PaintRule> ButtonRules() { return kButtonRules; }
 const PaintRule& FindButtonRule(std::string_view button) { return FindIn(kButtonRules, button); }
 
 bool IsFallbackRule(const PaintRule& rule) {

@@ -4,6 +4,7 @@
 // for any run of characters, '#' for one digit. A new picture is one more row:
 // a specific name before the family pattern that would otherwise catch it.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "core/image_registry.h"
@@ -31,5 +32,9 @@ const PaintRule& FindButtonRule(std::string_view button);
 bool IsFallbackRule(const PaintRule& rule);
 
 bool GlobMatch(std::string_view pattern, std::string_view text);
+
+// The two tables, for checks over every rule.
+std::span<const PaintRule> PictureRules();
+std::span<const PaintRule> ButtonRules();
 
 } // namespace art
