@@ -1,19 +1,18 @@
 // The placeholder pictures in the built data folder: one per name of the
 // game's image tables, at the size the game cuts and draws it.
-#include <gtest/gtest.h>
+#include "core/image_registry.h"
+#include "platform/pixmap.h"
+#include "tools/art_catalog.h"
 
 #include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "core/image_registry.h"
-#include "platform/pixmap.h"
-#include "tools/art_catalog.h"
 
 namespace fs = std::filesystem;
 
@@ -23,7 +22,8 @@ const fs::path kData = fs::path(ZF_BUILD_DIR) / "data";
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -32,7 +32,8 @@ bool PngSize(const fs::path& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
     unsigned char head[24] = {};
     if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
-    if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    if (std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return false;
     w = int(head[16]) << 24 | int(head[17]) << 16 | int(head[18]) << 8 | int(head[19]);
     h = int(head[20]) << 24 | int(head[21]) << 16 | int(head[22]) << 8 | int(head[23]);
     return true;
@@ -43,7 +44,8 @@ protected:
     void SetUp() override {
         if (!fs::exists(kData / "graphics")) GTEST_SKIP() << "no data folder at " << kData;
         jobs = art::BuildJobs();
-        for (const auto& j : jobs) byPath[Lower(art::JobPath(j))] = &j;
+        for (const auto& j : jobs)
+            byPath[Lower(art::JobPath(j))] = &j;
     }
     const art::PictureJob* Job(ImageFolder folder, std::string_view name) const {
         const auto it = byPath.find(Lower(std::string(ImageFolderName(folder)) + "/" + ImageFileName(name)));
@@ -58,9 +60,12 @@ protected:
 TEST_F(ArtData, EveryTableNameHasAFileOfTheRightSize) {
     // The registrations, the start-up pictures and every named picture.
     std::vector<std::pair<ImageFolder, std::string>> names;
-    for (const auto& r : ImageRegistrations()) names.emplace_back(ImageFolder::Graphics, std::string(r.name));
-    for (const auto& s : StartupImages()) names.emplace_back(s.folder, std::string(s.name));
-    for (const auto& p : NamedPictures()) names.emplace_back(p.folder, std::string(p.name));
+    for (const auto& r : ImageRegistrations())
+        names.emplace_back(ImageFolder::Graphics, std::string(r.name));
+    for (const auto& s : StartupImages())
+        names.emplace_back(s.folder, std::string(s.name));
+    for (const auto& p : NamedPictures())
+        names.emplace_back(p.folder, std::string(p.name));
     for (const auto& [folder, name] : names) {
         SCOPED_TRACE(std::string(ImageFolderName(folder)) + "/" + name);
         const art::PictureJob* job = Job(folder, name);
@@ -102,7 +107,8 @@ TEST_F(ArtData, AnimationFramesDiffer) {
         const auto frame = [&](int i) {
             std::vector<uint8_t> px;
             for (int y = 0; y < job.frameHeight; ++y)
-                px.insert(px.end(), pixmap->At(i * job.frameWidth, y), pixmap->At(i * job.frameWidth, y) + job.frameWidth * 4);
+                px.insert(px.end(), pixmap->At(i * job.frameWidth, y),
+                          pixmap->At(i * job.frameWidth, y) + job.frameWidth * 4);
             return px;
         };
         int same = 0;
@@ -122,8 +128,9 @@ TEST_F(ArtData, MasksAreOpaqueBlackOrClearAndNothingHasTheMaskColour) {
     int masks = 0;
     for (const auto& job : jobs) {
         const bool mask = job.name.size() > 4 && Lower(job.name).find("mask") != std::string::npos;
-        const bool sample = mask || job.name == "background" || job.name == "objBarn" || job.name == "fieldplank" ||
-                            job.name == "backgroundpopup" || job.name == "objCowEating1.png";
+        const bool sample = mask || job.name == "background" || job.name == "objBarn" ||
+                            job.name == "fieldplank" || job.name == "backgroundpopup" ||
+                            job.name == "objCowEating1.png";
         if (!sample) continue;
         SCOPED_TRACE(job.name);
         const auto pixmap = plat::LoadPixmapFile((kData / art::JobPath(job)).string());
@@ -134,8 +141,10 @@ TEST_F(ArtData, MasksAreOpaqueBlackOrClearAndNothingHasTheMaskColour) {
                 const uint8_t* p = pixmap->At(x, y);
                 maskColour += p[0] == 250 && p[1] == 95 && p[2] == 225;
                 if (!mask) continue;
-                if (p[3] == 255 && p[0] == 0 && p[1] == 0 && p[2] == 0) ++blocked;
-                else if (p[3] != 0) ++wrong;
+                if (p[3] == 255 && p[0] == 0 && p[1] == 0 && p[2] == 0)
+                    ++blocked;
+                else if (p[3] != 0)
+                    ++wrong;
             }
         EXPECT_EQ(maskColour, 0);
         if (mask) {

@@ -1,20 +1,20 @@
 // The placeholder-art painter: every picture has a rule of its own, jobs
 // line up with the game's tables, and painting is deterministic.
-#include <gtest/gtest.h>
-
-#include <cctype>
-#include <set>
-#include <string>
-
 #include "platform/pixmap.h"
 #include "tools/art_catalog.h"
 #include "tools/art_render.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
 
 namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -33,14 +33,20 @@ TEST(ArtRules, GlobMatching) {
         bool match;
     };
     const Case cases[] = {
-        {"objFlower#", "objFlower2", true},      {"objFlower#", "objFlower", false},
-        {"objFlower#", "objFlower12", false},    {"customer##b", "CUSTOMER07B", true},
-        {"customer##", "customer07b", false},    {"comic*mouth#", "comicplayermouth9", true},
-        {"comic*mouth#", "comicplayer9", false}, {"catanimwalk*", "catanimwalkupleft3.png", true},
-        {"*", "", true},                         {"map#d", "map8d", true},
+        {"objFlower#", "objFlower2", true},
+        {"objFlower#", "objFlower", false},
+        {"objFlower#", "objFlower12", false},
+        {"customer##b", "CUSTOMER07B", true},
+        {"customer##", "customer07b", false},
+        {"comic*mouth#", "comicplayermouth9", true},
+        {"comic*mouth#", "comicplayer9", false},
+        {"catanimwalk*", "catanimwalkupleft3.png", true},
+        {"*", "", true},
+        {"map#d", "map8d", true},
         {"map#", "map8d", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(art::GlobMatch(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(art::GlobMatch(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
 }
 
 TEST(ArtRules, EveryPictureHasItsOwnRuleAndSize) {
@@ -57,7 +63,8 @@ TEST(ArtRules, EveryPictureHasItsOwnRuleAndSize) {
 TEST(ArtCatalog, JobsAreUniqueAndFollowTheTables) {
     const auto jobs = art::BuildJobs();
     std::set<std::string> paths;
-    for (const auto& j : jobs) EXPECT_TRUE(paths.insert(Lower(art::JobPath(j))).second) << art::JobPath(j);
+    for (const auto& j : jobs)
+        EXPECT_TRUE(paths.insert(Lower(art::JobPath(j))).second) << art::JobPath(j);
 
     // Strips of one animation count their frames on from strip to strip.
     const art::PictureJob* walk = FindJob(jobs, "graphics/catanimwalkleft2.png");
@@ -90,15 +97,16 @@ TEST(ArtRender, SamePictureSameBytesAndNoMaskColour) {
     std::string error;
     ASSERT_TRUE(art::InitGlyphs(art::FontFiles{}, &error)) << error;
     const auto jobs = art::BuildJobs();
-    for (const char* path : {"graphics/objCowMoo1.png", "menus/shopflowersdisabled.png", "graphics/customer03b.png",
-                             "graphics/objBarnMask.png", "graphics/tips12.png"}) {
+    for (const char* path : {"graphics/objCowMoo1.png", "menus/shopflowersdisabled.png",
+                             "graphics/customer03b.png", "graphics/objBarnMask.png", "graphics/tips12.png"}) {
         SCOPED_TRACE(path);
         const art::PictureJob* job = FindJob(jobs, path);
         ASSERT_NE(job, nullptr);
         const plat::Pixmap a = art::PaintJob(*job), b = art::PaintJob(*job);
         EXPECT_EQ(plat::EncodePng(a), plat::EncodePng(b));
         size_t opaque = 0;
-        for (size_t i = 0; i < a.rgba.size(); i += 4) opaque += a.rgba[i + 3] > 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+            opaque += a.rgba[i + 3] > 0;
         EXPECT_GT(opaque, a.rgba.size() / 4 / 20) << "the picture is almost empty";
     }
 }
@@ -109,7 +117,8 @@ TEST(ArtRules, EveryEmojiOfEveryRuleIsInTheFont) {
     for (auto rules : {art::PictureRules(), art::ButtonRules()})
         for (const art::PaintRule& rule : rules)
             for (char32_t cp : art::CodePoints(rule.emoji))
-                EXPECT_FALSE(art::EmojiPicture(cp, 32).Empty()) << rule.pattern << " U+" << std::hex << uint32_t(cp);
+                EXPECT_FALSE(art::EmojiPicture(cp, 32).Empty())
+                    << rule.pattern << " U+" << std::hex << uint32_t(cp);
 }
 
 TEST(ArtRender, MaskColourIsNudged) {

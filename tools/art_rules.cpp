@@ -287,7 +287,9 @@ const PaintRule kPictureRules[] = {
     {"objWheat#", 58, 64, Crop, "🌾", "", 0, 5},
     {"objPlantWithered", 58, 44, Crop, "🥀", "", 0, 9},
 
-    // Comic scenes: backgrounds, figures (variant: pose), mouths, props.
+    // Comic scenes: backgrounds, figures (the number is the pose), mouths,
+    // props. Figures are tall enough that the mouth offsets of the scenes
+    // fall on their faces.
     {"comicbackhills1", 1024, 768, ComicBackground, "", "", 0, 0},
     {"comicbackhouse1", 1024, 768, ComicBackground, "", "", 0, 1},
     {"comiclight1", 400, 600, ComicLight},
@@ -295,13 +297,13 @@ const PaintRule kPictureRules[] = {
     {"comicfadetop", 1024, 160, FadeBar, "", "", 0, 0},
     {"comictheend1", 600, 200, BigText, "", "The End", 0xFFD54A, 0},
     {"comic*mouth#", 40, 24, Mouth},
-    {"comicplayer#", 300, 420, ComicFigure, "👧", "", 0x5DBB46},
-    {"comicfather#", 300, 420, ComicFigure, "👨", "", 0x3F6FB5},
-    {"comicmother#", 300, 420, ComicFigure, "👩", "", 0xC0392B},
-    {"comicmayor#", 300, 420, ComicFigure, "🧔🎩", "", 0x2C2C54},
-    {"comicevil#", 300, 420, ComicFigure, "😈", "", 0x4A235A},
-    {"comicwizard#", 300, 420, ComicFigure, "🧙", "", 0x5B2C6F},
-    {"comicworker#", 300, 420, ComicFigure, "👷", "", 0xE67E22},
+    {"comicplayer#", 320, 520, ComicFigure, "👧", "", 0x5DBB46},
+    {"comicfather#", 320, 520, ComicFigure, "👨", "", 0x3F6FB5},
+    {"comicmother#", 320, 520, ComicFigure, "👩", "", 0xC0392B},
+    {"comicmayor#", 320, 520, ComicFigure, "🧔🎩", "", 0x2C2C54},
+    {"comicevil#", 320, 520, ComicFigure, "😈", "", 0x4A235A},
+    {"comicwizard#", 320, 520, ComicFigure, "🧙", "", 0x5B2C6F},
+    {"comicworker#", 420, 520, ComicFigure, "👷", "", 0xE67E22},
     {"comiccat1", 240, 240, Still, "🐈", "", 0, 0},
     {"comiccat2", 240, 240, Still, "😺", "", 0, 0},
     {"comiccat3", 240, 240, Still, "🙀", "", 0, 0},
@@ -469,7 +471,9 @@ const PaintRule kButtonRules[] = {
     {"*", 120, 44, Button, "", "?", 0x9E9E9E, 0},
 };
 
-char Fold(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return char(std::tolower(static_cast<unsigned char>(c)));
+}
 
 template <size_t N>
 const PaintRule& FindIn(const PaintRule (&rules)[N], std::string_view name) {
@@ -490,15 +494,24 @@ bool GlobMatch(std::string_view pattern, std::string_view text) {
     }
     if (text.empty()) return false;
     if (p == '#') {
-        return std::isdigit(static_cast<unsigned char>(text[0])) && GlobMatch(pattern.substr(1), text.substr(1));
+        return std::isdigit(static_cast<unsigned char>(text[0])) &&
+               GlobMatch(pattern.substr(1), text.substr(1));
     }
     return Fold(p) == Fold(text[0]) && GlobMatch(pattern.substr(1), text.substr(1));
 }
 
-const PaintRule& FindPictureRule(std::string_view name) { return FindIn(kPictureRules, name); }
-std::span<const PaintRule> PictureRules() { return kPictureRules; }
-std::span<const PaintRule> ButtonRules() { return kButtonRules; }
-const PaintRule& FindButtonRule(std::string_view button) { return FindIn(kButtonRules, button); }
+const PaintRule& FindPictureRule(std::string_view name) {
+    return FindIn(kPictureRules, name);
+}
+std::span<const PaintRule> PictureRules() {
+    return kPictureRules;
+}
+std::span<const PaintRule> ButtonRules() {
+    return kButtonRules;
+}
+const PaintRule& FindButtonRule(std::string_view button) {
+    return FindIn(kButtonRules, button);
+}
 
 bool IsFallbackRule(const PaintRule& rule) {
     return &rule == &kPictureRules[std::size(kPictureRules) - 1] ||
