@@ -12,7 +12,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZF_SANITIZE=ON -DZF_BENCH=ON >/dev/null
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 300
+ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 300 | tee build-test/ctest.log
+summary=$(grep -E '^[0-9]+% tests passed' build-test/ctest.log | tail -n 1)
+total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
+failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
 
 # Fuzzers: clang with libFuzzer, their own build tree.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZF_FUZZ=ON -DZF_SANITIZE=ON \
@@ -20,6 +23,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZF_FUZZ
 cmake --build build-fuzz -j "$jobs"
 fuzz_seconds=${ZF_FUZZ_SECONDS:-30}
 status=0
+fuzzers=0
 pids=()
 for f in build-fuzz/fuzz/*; do
   [ -x "$f" ] || continue
@@ -27,9 +31,12 @@ for f in build-fuzz/fuzz/*; do
   corpus=tests/fuzz/corpus/$name
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  fuzzers=$((fuzzers + 1))
   ( "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 "$work" \
       >"build-fuzz/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name: FAILED"; tail -n 40 "build-fuzz/$name.log"; exit 1; } &
   pids+=($!)
 done
-for p in "${pids[@]}"; do wait "$p" || status=1; done
+fuzz_failed=0
+for p in "${pids[@]}"; do wait "$p" || { status=1; fuzz_failed=$((fuzz_failed + 1)); }; done
+echo "tests: $((total - failed + fuzzers - fuzz_failed)) passed, $((failed + fuzz_failed)) failed"
 exit $status
