@@ -2,6 +2,7 @@
 
 #include "core/corrupt_save.h"
 #include "core/draw_layer.h"
+#include "framework/logic_time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,12 +103,12 @@ float TBezier::ApproximateLength() const {
     return std::max(length, kTinyTangent);
 }
 
-void TBezier::MovePoint(float& outX, float& outY, float logicDelta) {
+void TBezier::MovePoint(float& outX, float& outY) {
     if (goBackward) {
-        t -= currSpeed * logicDelta;
+        t -= currSpeed * LogicDelta;
         if (t > 0.0f && t < kEndSnap) t = 0.0f;
     } else {
-        t += currSpeed * logicDelta;
+        t += currSpeed * LogicDelta;
         if (t < 1.0f && t > 1.0f - kEndSnap) t = 1.0f;
     }
     const float s = t;

@@ -30,9 +30,9 @@ public:
               int goBackward, int reset);
     // The point for t; corrects the field t when the given t left 0..1.
     void GetPoint(float t, float& x, float& y);
-    // One step along the curve; logicDelta scales the step (1 for a whole tick).
-    void MovePoint(float& x, float& y, float logicDelta);
-    void Logic(float& x, float& y, float logicDelta) { MovePoint(x, y, logicDelta); }
+    // One step along the curve, scaled by the tick's LogicDelta.
+    void MovePoint(float& x, float& y);
+    void Logic(float& x, float& y) { MovePoint(x, y); }
     void GetCurrentPoint(float& x, float& y) { GetPoint(t, x, y); }
     int IsFinished() const { return t >= 1.0f ? 1 : 0; }
 

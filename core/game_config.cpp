@@ -1,23 +1,10 @@
 #include "core/game_config.h"
 
-#include <climits>
+#include "core/lenient_number.h"
 
 std::unique_ptr<TIniFile> Config;
 int ShowTimerSetting = 1;
 int FirstRunSetting = 1;
-
-int TextToInt(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    long long v = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        v = v * 10 + (text[i] - '0');
-        if (v > INT_MAX) v = INT_MAX; // saturate rather than overflow
-    }
-    return int(negative ? -v : v);
-}
 
 void StoreConfigValues() {
     Config->Clear();
@@ -27,8 +14,8 @@ void StoreConfigValues() {
 
 void ReadConfigValues() {
     for (const TIniLine& line : *Config) {
-        if (line.Name == "SHOWTIMER") ShowTimerSetting = TextToInt(line.Value);
-        if (line.Name == "FIRSTRUN") FirstRunSetting = TextToInt(line.Value);
+        if (line.Name == "SHOWTIMER") ShowTimerSetting = LenientToInt(line.Value);
+        if (line.Name == "FIRSTRUN") FirstRunSetting = LenientToInt(line.Value);
     }
 }
 

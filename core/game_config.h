@@ -1,8 +1,8 @@
 #pragma once
 // The game's own small settings file, "config.ini" in the shared data folder.
-#include <memory>
-
 #include "framework/ini_file.h"
+
+#include <memory>
 
 extern std::unique_ptr<TIniFile> Config;
 extern int ShowTimerSetting;
@@ -15,6 +15,3 @@ void ReadConfigValues();
 // StoreConfigValues, then Config.Save. Nothing is written before Config has
 // a file name (an error early in set-up writes no stray file).
 void SaveConfig();
-// Lenient text-to-int: leading blanks and a sign allowed, stops at the first
-// non-digit, no digits give 0.
-int TextToInt(const std::string& text);

@@ -1,7 +1,5 @@
 #include "core/game_main.h"
 
-#include <exception>
-
 #include "core/asset_loading.h"
 #include "core/game_config.h"
 #include "core/game_screen.h"
@@ -12,12 +10,17 @@
 #include "core/morvane_game.h"
 #include "core/pak_media.h"
 #include "core/mouse_clicks.h"
+#include "core/progress_hooks.h"
+#include "core/save_data.h"
 #include "core/screens.h"
 #include "core/text_source.h"
 #include "core/ui_state.h"
 #include "farm/game_play.h"
 #include "framework/banks.h"
 #include "framework/fatal_error.h"
+#include "frontend/bonus_game_screen.h"
+#include "frontend/comic_strip_screen.h"
+#include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
@@ -28,6 +31,9 @@
 #include "platform/input.h"
 #include "platform/pixmap.h"
 #include "platform/system.h"
+
+#include <exception>
+#include <optional>
 
 std::string LevelDataPath;
 std::string ResourcesPath;
@@ -40,6 +46,9 @@ TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
 TZindleFarmHighScoreList* HighScoresNormal = nullptr;
 TZindleFarmHighScoreList* HighScoresExpert = nullptr;
 TState* SharedState = nullptr;
+TComicStripScreen* ComicStripScreen = nullptr;
+TBonusGameScreen* BonusGameScreen = nullptr;
+TMapScreen* MapScreen = nullptr;
 
 const char* const kFirstRunWebPage = "https://zindlefarm.example/getting-started";
 
@@ -58,6 +67,9 @@ struct Singletons {
     std::unique_ptr<TSoundBank> soundBank;
     std::unique_ptr<TTitleScreen> titleScreen;
     std::unique_ptr<TGameScreen> gameScreen;
+    std::unique_ptr<TComicStripScreen> comicStripScreen;
+    std::unique_ptr<TBonusGameScreen> bonusGameScreen;
+    std::unique_ptr<TMapScreen> mapScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -85,6 +97,12 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
+    ComicStripScreen = g_own.comicStripScreen.get();
+    g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
+    BonusGameScreen = g_own.bonusGameScreen.get();
+    g_own.mapScreen = std::make_unique<TMapScreen>();
+    MapScreen = g_own.mapScreen.get();
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -97,6 +115,12 @@ void CreateSingletons() {
     ScreenHeight = 768;
     ScreenCentreX = ScreenWidth / 2;
     ScreenCentreY = ScreenHeight / 2;
+    // Until player profiles exist, one player plays from start-up on.
+    CurrentSaveData = std::make_shared<TSaveData>();
+    ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
+    ProgressHooks().FindGameText = [](const std::string& key) {
+        return GameText ? GameText->FindString(key) : std::string();
+    };
 }
 
 void DestroySingletons() {
@@ -111,12 +135,17 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    ComicStripScreen = nullptr;
+    BonusGameScreen = nullptr;
+    MapScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
     LevelMessages = nullptr;
     SharedState = nullptr;
     GamePlay.reset();
+    CurrentSaveData.reset();
+    ProgressHooks() = TProgressHooks{};
     Config.reset();
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
@@ -196,9 +225,10 @@ void SetupGame() {
     if (!ImageFont20 || !ImageFont25) FatalError("Error loading font calibri.ttf");
 
     const std::pair<TBitmapFontPtr*, const char*> fonts[] = {
-        {&Font13, "font13"}, {&Font16, "font16"}, {&Font20, "font20"},  {&Font25, "font25"},
+        {&Font13, "font13"},   {&Font16, "font16"}, {&Font20, "font20"},      {&Font25, "font25"},
         {&Font25b, "font25b"}, {&Font45, "font45"}, {&FontPrice, "fontPrice"}};
-    for (const auto& [font, name] : fonts) *font = TBitmapFont::Create(ResourcesPath + name, -1, 1, 0, ".bin");
+    for (const auto& [font, name] : fonts)
+        *font = TBitmapFont::Create(ResourcesPath + name, -1, 1, 0, ".bin");
 
     ImageBank->SetPath(Game->ImagePath);
     SoundBank->SetPath(Game->SoundPath);
@@ -207,6 +237,15 @@ void SetupGame() {
     StoreConfigValues();
     Config->Load();
     ReadConfigValues();
+
+    // main.ini as 8-bit lines; missing, it ends set-up on the fatal road.
+    GamePlay->ScreenList.LoadList(
+        [](const std::string& name) -> std::optional<std::string> {
+            auto item = PakFiles->GetItem(name);
+            if (!item) return std::nullopt;
+            return item->GetString();
+        },
+        LevelDataPath);
 
     g_own.tutorial = std::make_unique<TTutorial>();
     Tutorial = g_own.tutorial.get();

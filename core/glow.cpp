@@ -3,39 +3,23 @@
 #include "core/draw_layer.h"
 
 #include <cmath>
-#include <numbers>
-
-void MVGlow::TGlowCounter::Init(float startPoint, float endPoint, float speed) {
-    StartPoint = startPoint;
-    EndPoint = endPoint;
-    Speed = speed;
-    Counter = startPoint;
-    ratio = std::sin(Counter * std::numbers::pi_v<float> / 180.0f);
-}
-
-void MVGlow::TGlowCounter::Manage(float logicDelta) {
-    Counter += Speed * logicDelta;
-    const float span = EndPoint - StartPoint;
-    if (span > 0 && Counter >= EndPoint) Counter = StartPoint + std::fmod(Counter - StartPoint, span);
-    ratio = std::sin(Counter * std::numbers::pi_v<float> / 180.0f);
-}
 
 std::shared_ptr<MVGlow> MVGlow::Create(float speed, float modifier, float startPoint, float endPoint, int) {
     auto glow = std::make_shared<MVGlow>();
-    glow->GlowCounter.Init(startPoint, endPoint, speed);
+    glow->GlowCounter.Init(startPoint, endPoint, speed, 0);
     glow->GlowModifier = modifier;
     return glow;
 }
 
 void MVGlow::Reset() {
-    GlowCounter.Init(GlowCounter.StartPoint, GlowCounter.EndPoint, GlowCounter.Speed);
+    GlowCounter.Init(GlowCounter.StartPoint, GlowCounter.EndPoint, GlowCounter.Speed, 0);
     numWraps = 0;
     lastCounter = 0;
     Glow = 0;
 }
 
-void MVGlow::Logic(float logicDelta) {
-    GlowCounter.Manage(logicDelta);
+void MVGlow::Logic() {
+    GlowCounter.Manage();
     const float pulse = GlowModifier * std::fabs(GlowCounter.ratio);
     Glow = reverse ? 1.0f - pulse : pulse;
 }

@@ -1,7 +1,5 @@
 #include "core/image_registry.h"
 
-#include <array>
-
 namespace {
 
 constexpr ImageRegistrationKind R = ImageRegistrationKind::Registered;

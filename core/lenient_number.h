@@ -1,5 +1,5 @@
 #pragma once
-// Numbers in the campaign's text files: leading blanks and a sign allowed,
+// Numbers in the game's text files: leading blanks and a sign allowed,
 // reading stops at the first non-digit, no digits give 0. Values beyond the
 // int range stop at its ends.
 #include <string_view>

@@ -1,6 +1,5 @@
 #include "core/level_data.h"
 
-#include "core/game_file_error.h"
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
 
@@ -30,14 +29,6 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return out;
-}
-
 bool StartsWith(const std::string& s, std::string_view prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
@@ -56,14 +47,24 @@ std::string LineBreaks(const std::string& text) {
     return out;
 }
 
-} // namespace
-
-void TLevelIni::Add(const std::string& key, const std::string& value) {
-    Lines.push_back({Upper(key), value});
+// The keys of a level file with their defaults, in the order the loader walks
+// them.
+void AddLevelKeys(MVIniFile& ini) {
+    ini.Add("LEVELNUMBER", "0");
+    ini.Add("CHAPTERNUMBER", "0");
+    ini.Add("TIMELIMIT", "0");
+    ini.Add("PAYMENTSCORE", "0");
+    ini.Add("DESCRIPTIONTEXT", "");
+    for (int n = 1; n <= TLevelData::MaxRodents; ++n)
+        ini.Add("RODENT" + std::to_string(n), "");
+    for (int n = 1; n <= TLevelData::MaxCustomers; ++n)
+        ini.Add("CUSTOMER" + std::to_string(n), "");
 }
 
+} // namespace
+
 void TLevelData::Clear() {
-    LevelIni.Clear();
+    LevelIni = MVIniFile();
     LevelNumber = 0;
     ChapterNumber = 0;
     TimeLimit = 0;
@@ -73,16 +74,8 @@ void TLevelData::Clear() {
 }
 
 void TLevelData::LevelIniFill() {
-    LevelIni.Lines.clear();
-    LevelIni.Add("LEVELNUMBER", "0");
-    LevelIni.Add("CHAPTERNUMBER", "0");
-    LevelIni.Add("TIMELIMIT", "0");
-    LevelIni.Add("PAYMENTSCORE", "0");
-    LevelIni.Add("DESCRIPTIONTEXT", "");
-    for (int n = 1; n <= MaxRodents; ++n)
-        LevelIni.Add("RODENT" + std::to_string(n), "");
-    for (int n = 1; n <= MaxCustomers; ++n)
-        LevelIni.Add("CUSTOMER" + std::to_string(n), "");
+    LevelIni.Clear();
+    AddLevelKeys(LevelIni);
 }
 
 std::string TLevelData::ModePrefix(int gameType) {
@@ -103,20 +96,17 @@ void TLevelData::LoadLevelData(const std::string& levelName, int withRodents,
     std::string name = ModePrefix(context.gameType) + levelName;
     if (name.empty()) name = context.currentScreenValue;
 
-    std::optional<std::map<std::string, std::string>> values;
-    if (context.levelFiles) values = context.levelFiles(name);
-    if (!values) throw TMissingGameFile(name + ".ini");
+    // Read into a fresh ini first: a missing file leaves this level and the
+    // farm's rodents as they were.
+    MVIniFile ini;
+    ini.FileName = name;
+    AddLevelKeys(ini);
+    ini.Load(0, 1);
 
     Clear();
     if (withRodents == 1 && context.rodents.RemoveWaitingRodents) context.rodents.RemoveWaitingRodents();
-    LevelIni.FileName = name;
-    LevelIniFill();
-    // Only declared keys take a value from the file.
-    for (TLevelIniLine& line : LevelIni.Lines) {
-        const auto it = values->find(line.Name);
-        if (it != values->end()) line.Value = it->second;
-    }
-    for (const TLevelIniLine& line : LevelIni.Lines) {
+    LevelIni = std::move(ini);
+    for (const TIniLine& line : LevelIni) {
         if (line.Name == "LEVELNUMBER") {
             LevelNumber = LenientToInt(line.Value);
         } else if (line.Name == "CHAPTERNUMBER") {

@@ -1,12 +1,11 @@
 #pragma once
 // One level read from its level file: number, chapter, time limit, payment,
 // description, the rodents and the customers with their orders.
+#include "core/mv_ini_file.h"
 #include "farm/customer.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,30 +21,6 @@ enum GameMode {
     GameModeExtra = 4
 };
 
-struct TLevelIniLine {
-    std::string Name; // upper-cased key
-    std::string Value;
-};
-
-// The level file's keys in the order they were declared, each holding the
-// file's value or its default.
-struct TLevelIni {
-    std::string FileName; // without ".ini"
-    std::vector<TLevelIniLine> Lines;
-
-    void Add(const std::string& key, const std::string& value);
-    void Clear() {
-        FileName.clear();
-        Lines.clear();
-    }
-};
-
-// Reads one level file from the archive: its upper-cased keys with their
-// values (a later line wins), nullopt when the archive has no
-// fileName + ".ini". The game's ini reader answers it.
-using TLevelFileSource =
-    std::function<std::optional<std::map<std::string, std::string>>(const std::string& fileName)>;
-
 // Where the level's rodents go: the farm play's rodent list.
 struct TLevelRodentHooks {
     // Drops every rodent still waiting (rodentStateWaiting); those out on the
@@ -60,7 +35,6 @@ struct TLevelLoadContext {
     // ScreenValue of the campaign entry at the player's ScreenListIndex,
     // taken for an empty level name.
     std::string currentScreenValue;
-    TLevelFileSource levelFiles;
     TLevelRodentHooks rodents;
 };
 
@@ -72,7 +46,7 @@ public:
     static constexpr int MaxProductLines = 64;
     static constexpr int MaxProductCount = 9999;
 
-    TLevelIni LevelIni;
+    MVIniFile LevelIni;  // the level file's keys and values
     int LevelNumber = 0; // within the chapter
     int ChapterNumber = 0;
     int TimeLimit = 0; // seconds
@@ -82,8 +56,9 @@ public:
 
     void Clear();
     void LevelIniFill();
-    // Reads mode prefix + name + ".ini"; throws TMissingGameFile when the
-    // archive has no such file, before anything has changed.
+    // Reads mode prefix + name + ".ini" from the archive; throws
+    // TextFileError when the archive has no such file, before anything has
+    // changed.
     void LoadLevelData(const std::string& name, int withRodents, const TLevelLoadContext& context);
     // Free mode builds its own level; other modes read the file and set the
     // player's level and chapter.

@@ -2,12 +2,11 @@
 // A timed straight move that starts after a wait: phase 0 of its timer is the
 // wait, phase 1 the move.
 //
-// Timer is the framework's phase timer (TAnimation). It must offer
-//   static std::shared_ptr<Timer> Create(int ms, int leaveActive, int reverse, int cycle, int pingPong);
-//   void AddPhase(int ms); void Start(); void Manage();
-//   float GetRatioInv(); float GetRatioInvSine180();
-// and the fields Active and CurrentPhase; the game's own is
-//   using TLinePosition = TLinePositionOf<TAnimation>;
+// Timer is a phase timer that counts as the framework's TAnimation does
+// (Create, AddPhase, Start, Manage, GetRatioInv, GetRatioInvSine180, and the
+// fields Active and CurrentPhase); the game uses TLinePosition.
+#include "framework/animation.h"
+
 #include <memory>
 
 template <class Timer>
@@ -49,3 +48,5 @@ private:
         return from + r * (to - from);
     }
 };
+
+using TLinePosition = TLinePositionOf<TAnimation>;

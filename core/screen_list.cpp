@@ -1,6 +1,5 @@
 #include "core/screen_list.h"
 
-#include "core/game_file_error.h"
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
 
@@ -64,10 +63,13 @@ std::shared_ptr<TCurrentScreen> Entry(int type, std::string value) {
 
 } // namespace
 
-int TScreenList::LoadList(const TPakTextSource& pak, const std::string& levelDataPath) {
+int TScreenList::LoadList(const PakTextSource& pak, const std::string& levelDataPath) {
     std::optional<std::string> text;
     if (pak) text = pak("main.ini");
-    if (!text) throw TMissingGameFile(levelDataPath + "main.ini");
+    if (!text) {
+        const std::string path = levelDataPath + "main.ini";
+        throw TextFileError("Could not read file '" + path + "'", path);
+    }
     LoadListText(*text);
     return 1;
 }

@@ -2,9 +2,9 @@
 // The campaign: a flat list of screens read from "main.ini" (levels, comic
 // strips, the chapter map, bonus rounds and the end), and the decision what
 // the game switches to when an entry is reached.
+#include "core/text_source.h"
 #include "core/trophy_counters.h"
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,9 +67,10 @@ public:
     std::shared_ptr<TCurrentScreen> PreviousScreen;
     std::shared_ptr<TCurrentScreen> CurrentScreen;
 
-    // Reads "main.ini" from the archive; throws TMissingGameFile naming
-    // levelDataPath + "main.ini" when it is not there.
-    int LoadList(const TPakTextSource& pak, const std::string& levelDataPath);
+    // Reads "main.ini" through pak, the archive's items as 8-bit text; throws
+    // TextFileError (the fatal road) naming levelDataPath + "main.ini" when it
+    // is not there.
+    int LoadList(const PakTextSource& pak, const std::string& levelDataPath);
     // The same from the file's text (8-bit lines; CR dropped).
     void LoadListText(std::string_view text);
 

@@ -158,7 +158,6 @@ void TGame::Kill() {
 
 int TGame::MainLogicLoop() {
     int result = 1;
-    const int64_t before = plat::MilliSecs();
     FixedRateLogic.RunFrame([&](float) {
         if (LogicWrapper() == -1) {
             result = -1;
@@ -166,8 +165,8 @@ int TGame::MainLogicLoop() {
         }
         return true;
     });
-    UpdateMusic(float(std::min<int64_t>(plat::MilliSecs() - before + FixedRateLogic.LastWholeTicks * kMsPerTick,
-                                        TFixedRateLogic::kMaxFrameMs)));
+    // Music fades follow the game time of the frame just run.
+    UpdateMusic((float(FixedRateLogic.LastWholeTicks) + FixedRateLogic.LastFraction) * float(kMsPerTick));
     return result;
 }
 

@@ -3,8 +3,8 @@
 #include "core/game_progress.h"
 #include "core/level_data.h"
 #include "core/screen_list.h"
+#include "core/text_source.h"
 #include "platform/files.h"
-#include "tests/support/ini_text.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -79,8 +79,10 @@ protected:
     std::vector<std::string> levelNames;
     std::map<int, std::vector<Level>> levels; // by mode, in campaign order
 
+    void TearDown() override { SetPakTextSource(nullptr); }
     void SetUp() override {
         ASSERT_TRUE(plat::FileExists(kPak + "/main.ini")) << kPak;
+        SetPakTextSource(ReadText);
         list.LoadList(ReadText, "data/levels/");
         for (const auto& e : *list.List)
             if (e->ScreenType == TCurrentScreen::SCREENTYPE_LEVEL) levelNames.push_back(e->ScreenValue);
@@ -90,12 +92,6 @@ protected:
                 level.name = TLevelData::ModePrefix(mode) + name;
                 TLevelLoadContext context;
                 context.gameType = mode;
-                context.levelFiles =
-                    [](const std::string& file) -> std::optional<std::map<std::string, std::string>> {
-                    const auto text = ReadText(file + ".ini");
-                    if (!text) return std::nullopt;
-                    return ReadIniKeyValues(*text);
-                };
                 context.rodents.AddRodent = [&level](int min, int max) {
                     ++level.rodents;
                     level.rodentWaits.emplace_back(min, max);

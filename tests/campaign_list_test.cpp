@@ -1,10 +1,9 @@
-#include "core/game_file_error.h"
 #include "core/game_progress.h"
 #include "core/level_data.h"
 #include "core/level_portraits.h"
 #include "core/screen_list.h"
+#include "core/text_source.h"
 #include "core/trophy_counters.h"
-#include "tests/support/ini_text.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -60,14 +59,14 @@ TEST(ScreenList, ReadsMainIniLineByLine) {
 
 TEST(ScreenList, MissingMainIniIsTheStartUpError) {
     TScreenList list;
-    const TPakTextSource none = [](const std::string&) { return std::nullopt; };
+    const PakTextSource none = [](const std::string&) { return std::nullopt; };
     try {
         list.LoadList(none, "data/levels/");
         FAIL() << "no error";
-    } catch (const TMissingGameFile& e) {
+    } catch (const TextFileError& e) {
         EXPECT_STREQ(e.what(), "Could not read file 'data/levels/main.ini'");
     }
-    const TPakTextSource pak = [](const std::string& name) -> std::optional<std::string> {
+    const PakTextSource pak = [](const std::string& name) -> std::optional<std::string> {
         if (name == "main.ini") return "V1\nLEVEL=001\n";
         return std::nullopt;
     };
@@ -194,7 +193,7 @@ TEST(TrophyCounters, MapsResetThreeAndTheEndAllButThreeKept) {
     EXPECT_EQ(t.numBigItemsMade + t.totalPointsEarned + t.checkNewTrophies, 15);
 }
 
-// Level files by name, as the archive would hold them.
+// Level files by name (without ".ini"), as the archive would hold them.
 class Levels : public ::testing::Test {
 protected:
     std::map<std::string, std::string> files;
@@ -206,18 +205,19 @@ protected:
     TLevelLoadContext context;
 
     void SetUp() override {
-        context.levelFiles =
-            [this](const std::string& name) -> std::optional<std::map<std::string, std::string>> {
+        SetPakTextSource([this](const std::string& name) -> std::optional<std::string> {
             asked.push_back(name);
-            const auto it = files.find(name);
-            if (it == files.end()) return std::nullopt;
-            return ReadIniKeyValues(it->second);
-        };
+            const std::string stem = name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+            const auto it = files.find(stem);
+            if (name.ends_with(".ini") && it != files.end()) return it->second;
+            return std::nullopt;
+        });
         context.rodents.RemoveWaitingRodents = [this] {
             std::erase_if(rodents, [](const Rodent& r) { return r.rodentState == 0; });
         };
         context.rodents.AddRodent = [this](int min, int max) { rodents.push_back({0, min, max}); };
     }
+    void TearDown() override { SetPakTextSource(nullptr); }
     TLevelData Load(const std::string& text, int withRodents = 1) {
         files["t"] = text;
         TLevelData data;
@@ -289,7 +289,7 @@ TEST_F(Levels, FieldsNumbersAndDescription) {
     EXPECT_TRUE(data.CustomerList.empty());
     EXPECT_TRUE(rodents.empty());
     EXPECT_EQ(data.LevelIni.FileName, "t");
-    EXPECT_EQ(data.LevelIni.Lines.size(), 5u + 25u + 16u);
+    EXPECT_EQ(data.LevelIni.Lines().size(), 5u + 25u + 16u);
 }
 
 TEST_F(Levels, CustomersComeInKeyOrder) {
@@ -338,7 +338,7 @@ TEST_F(Levels, MissingLevelFileIsFatalAndChangesNothing) {
     try {
         data.LoadLevelData("009", 1, context);
         FAIL() << "no error";
-    } catch (const TMissingGameFile& e) {
+    } catch (const TextFileError& e) {
         EXPECT_STREQ(e.what(), "Could not read file 'e009.ini'");
     }
     EXPECT_EQ(data.LevelNumber, 4);

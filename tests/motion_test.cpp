@@ -4,7 +4,7 @@
 #include "core/draw_layer.h"
 #include "core/glow.h"
 #include "core/line_position.h"
-#include "tests/support/test_animation.h"
+#include "framework/logic_time.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -72,14 +72,14 @@ TEST(Bezier, StepPastTheEndReturnsThatPointAndStopsAtTheEnd) {
     TBezier b = Straight(0.03f, 0, 0);
     b.t = 0.99f;
     float x = 0, y = 0;
-    b.MovePoint(x, y, 1.0f);
+    b.MovePoint(x, y);
     EXPECT_NEAR(x, 306.0f, 1e-2);
     EXPECT_FLOAT_EQ(b.t, 1.0f);
     EXPECT_EQ(b.IsFinished(), 1);
 
     TBezier wrapping = Straight(0.03f, 0, 1);
     wrapping.t = 0.99f;
-    wrapping.MovePoint(x, y, 1.0f);
+    wrapping.MovePoint(x, y);
     EXPECT_FLOAT_EQ(wrapping.t, 0.0f);
     EXPECT_EQ(wrapping.IsFinished(), 0);
 }
@@ -87,17 +87,19 @@ TEST(Bezier, StepPastTheEndReturnsThatPointAndStopsAtTheEnd) {
 TEST(Bezier, CorrectedStraightCurveMovesAtItsSpeedFromItsSecondStep) {
     TBezier b = Straight(6.0f, 1);
     float x = -1, y = -1;
-    b.MovePoint(x, y, 1.0f);
+    b.MovePoint(x, y);
     EXPECT_FLOAT_EQ(x, 0.0f); // the speed is only known after the first step
     for (int step = 2; step <= 40; ++step) {
         const float before = x;
-        b.MovePoint(x, y, 1.0f);
+        b.MovePoint(x, y);
         EXPECT_NEAR(x - before, 6.0f, 1e-3) << "step " << step;
         EXPECT_FLOAT_EQ(y, 0.0f);
     }
     // Half a tick moves half as far.
     const float before = x;
-    b.MovePoint(x, y, 0.5f);
+    LogicDelta = 0.5f;
+    b.MovePoint(x, y);
+    LogicDelta = 1.0f;
     EXPECT_NEAR(x - before, 3.0f, 1e-3);
 }
 
@@ -106,10 +108,10 @@ TEST(Bezier, UncorrectedCurveTakesOneOverItsSpeedInTicks) {
     b.Init(0, -100, 40, 730, 500, 680, 512, 634, 0.005f, 0, 0, 0);
     float x = 0, y = 0;
     for (int tick = 1; tick < 200; ++tick) {
-        b.Logic(x, y, 1.0f);
+        b.Logic(x, y);
         ASSERT_EQ(b.IsFinished(), 0) << "tick " << tick;
     }
-    b.Logic(x, y, 1.0f);
+    b.Logic(x, y);
     EXPECT_EQ(b.IsFinished(), 1);
     EXPECT_FLOAT_EQ(x, 512.0f);
     EXPECT_FLOAT_EQ(y, 634.0f);
@@ -119,11 +121,11 @@ TEST(Bezier, FlightToWhereItStartsFinishesAtOnce) {
     TBezier b;
     b.Init(40, 50, 40, 50, 40, 50, 40, 50, 6.0f, 1, 0, 0);
     float x = 0, y = 0;
-    b.MovePoint(x, y, 1.0f);
+    b.MovePoint(x, y);
     EXPECT_EQ(b.IsFinished(), 1);
     EXPECT_FLOAT_EQ(x, 40.0f);
     EXPECT_FLOAT_EQ(y, 50.0f);
-    b.MovePoint(x, y, 1.0f);
+    b.MovePoint(x, y);
     EXPECT_TRUE(std::isfinite(b.t) && std::isfinite(x) && std::isfinite(b.currSpeed));
 }
 
@@ -134,7 +136,7 @@ TEST(Bezier, ControlPointOnTheStartDoesNotStopTheFlight) {
     float x = 0, y = 0;
     int ticks = 0;
     while (!b.IsFinished() && ticks < 1000) {
-        b.MovePoint(x, y, 1.0f);
+        b.MovePoint(x, y);
         ASSERT_TRUE(std::isfinite(x) && std::isfinite(b.currSpeed)) << "tick " << ticks;
         ++ticks;
     }
@@ -199,7 +201,7 @@ TEST(Bezier, DrawCurveSamplesTheCurveWithoutMovingIt) {
     EXPECT_FLOAT_EQ(b.t, 0.4f);
 }
 
-using LinePosition = TLinePositionOf<TestAnimation>;
+using LinePosition = TLinePosition;
 
 void ManageUntilMoving(LinePosition& p) {
     for (int i = 0; i < 10000 && p.Animation->CurrentPhase == 0; ++i)
@@ -287,7 +289,7 @@ TEST(Glow, BrightnessStaysBetweenOneMinusTheModifierAndOne) {
         auto glow = MVGlow::Create(0.25f, modifier, 0, 360, 0);
         float lowest = 2, highest = -1;
         for (int tick = 0; tick < 1440; ++tick) {
-            glow->Logic(1.0f);
+            glow->Logic();
             lowest = std::min(lowest, glow->Glow);
             highest = std::max(highest, glow->Glow);
         }
@@ -300,21 +302,21 @@ TEST(Glow, WrapsOncePerSpanAndLightsWithItsBrightness) {
     auto glow = MVGlow::Create(0.25f, 1.0f, 0, 360, 1);
     int wraps = 0;
     for (int tick = 0; tick < 1440 * 3 + 10; ++tick) {
-        glow->Logic(1.0f);
+        glow->Logic();
         wraps += glow->CheckCounter();
     }
     EXPECT_EQ(wraps, 3);
     EXPECT_EQ(glow->numWraps, 3);
 
     auto quarter = MVGlow::Create(90, 1.0f, 0, 360, 0);
-    quarter->Logic(1.0f); // sine 1: no brightness left
+    quarter->Logic(); // sine 1: no brightness left
     EXPECT_NEAR(quarter->Glow, 0.0f, 1e-6);
-    quarter->Logic(1.0f); // sine 0
+    quarter->Logic(); // sine 0
     EXPECT_NEAR(quarter->Glow, 1.0f, 1e-6);
 
     RecordingLayer layer;
     auto half = MVGlow::Create(30, 1.0f, 0, 360, 0);
-    half->Logic(1.0f); // sine 0.5
+    half->Logic(); // sine 0.5
     half->Process1_StartGlow(layer);
     EXPECT_EQ(layer.blend, plat::Blend::Light);
     EXPECT_EQ(layer.r, int(half->Glow * 255.0f));

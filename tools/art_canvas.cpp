@@ -7,11 +7,17 @@ namespace art {
 
 namespace {
 
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-uint8_t ToByte(float v) { return uint8_t(std::lround(Clamp01(v) * 255.0f)); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+uint8_t ToByte(float v) {
+    return uint8_t(std::lround(Clamp01(v) * 255.0f));
+}
 
 // Coverage of a pixel from a signed distance (negative inside).
-float Coverage(float distance) { return Clamp01(0.5f - distance); }
+float Coverage(float distance) {
+    return Clamp01(0.5f - distance);
+}
 
 float RoundRectDistance(float px, float py, float cx, float cy, float hw, float hh, float r) {
     const float qx = std::fabs(px - cx) - (hw - r);
@@ -44,9 +50,15 @@ Premul Fetch(const plat::Pixmap& p, int x, int y) {
 Rgba Mix(Rgba a, Rgba b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Rgba Lighter(Rgba c, float amount) { return {Mix(c, Rgba{1, 1, 1, c.a}, amount)}; }
-Rgba Darker(Rgba c, float amount) { return {Mix(c, Rgba{0, 0, 0, c.a}, amount)}; }
-Rgba WithAlpha(Rgba c, float a) { return {c.r, c.g, c.b, a}; }
+Rgba Lighter(Rgba c, float amount) {
+    return {Mix(c, Rgba{1, 1, 1, c.a}, amount)};
+}
+Rgba Darker(Rgba c, float amount) {
+    return {Mix(c, Rgba{0, 0, 0, c.a}, amount)};
+}
+Rgba WithAlpha(Rgba c, float a) {
+    return {c.r, c.g, c.b, a};
+}
 
 Paint Solid(Rgba c) {
     return [c](float, float) { return c; };
@@ -71,12 +83,17 @@ uint64_t Random::Next() {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-float Random::Uniform(float lo, float hi) { return lo + (hi - lo) * float(Next() >> 40) / float(1ull << 24); }
-int Random::Int(int lo, int hi) { return lo + int(Next() % uint64_t(hi - lo + 1)); }
+float Random::Uniform(float lo, float hi) {
+    return lo + (hi - lo) * float(Next() >> 40) / float(1ull << 24);
+}
+int Random::Int(int lo, int hi) {
+    return lo + int(Next() % uint64_t(hi - lo + 1));
+}
 
 uint64_t HashName(const char* text, uint64_t salt) {
     uint64_t h = 1469598103934665603ull ^ salt;
-    for (const char* p = text; *p; ++p) h = (h ^ uint8_t(*p)) * 1099511628211ull;
+    for (const char* p = text; *p; ++p)
+        h = (h ^ uint8_t(*p)) * 1099511628211ull;
     return h;
 }
 
@@ -91,7 +108,8 @@ float Noise(float x, float y, float scale, uint32_t seed) {
     float tx = fx - float(ix), ty = fy - float(iy);
     tx = tx * tx * (3 - 2 * tx);
     ty = ty * ty * (3 - 2 * ty);
-    const float a = lattice(ix, iy), b = lattice(ix + 1, iy), c = lattice(ix, iy + 1), d = lattice(ix + 1, iy + 1);
+    const float a = lattice(ix, iy), b = lattice(ix + 1, iy), c = lattice(ix, iy + 1),
+                d = lattice(ix + 1, iy + 1);
     return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
 }
 
@@ -152,7 +170,8 @@ void Canvas::FillRoundRect(float x, float y, float w, float h, float radius, con
         paint);
 }
 
-void Canvas::StrokeRoundRect(float x, float y, float w, float h, float radius, float width, const Paint& paint) {
+void Canvas::StrokeRoundRect(float x, float y, float w, float h, float radius, float width,
+                             const Paint& paint) {
     const float hw = w / 2, hh = h / 2, r = std::min({radius, hw, hh});
     Cover(
         x, y, x + w, y + h,
@@ -231,8 +250,8 @@ void Canvas::Map(const std::function<Rgba(int x, int y, Rgba)>& fn) {
         }
 }
 
-void Canvas::DrawSprite(const plat::Pixmap& sprite, float cx, float cy, float scaleX, float scaleY, float angle,
-                        float alpha, bool mirror) {
+void Canvas::DrawSprite(const plat::Pixmap& sprite, float cx, float cy, float scaleX, float scaleY,
+                        float angle, float alpha, bool mirror) {
     if (sprite.Empty() || scaleX <= 0 || scaleY <= 0 || alpha <= 0) return;
     const float rad = angle * 3.14159265f / 180.0f;
     const float cs = std::cos(rad), sn = std::sin(rad);
@@ -258,8 +277,8 @@ void Canvas::DrawSprite(const plat::Pixmap& sprite, float cx, float cy, float sc
             };
             const float pa = lerp(a.a, b.a, c.a, d.a);
             if (pa <= 1e-4f) continue;
-            const Rgba col{lerp(a.r, b.r, c.r, d.r) / pa, lerp(a.g, b.g, c.g, d.g) / pa, lerp(a.b, b.b, c.b, d.b) / pa,
-                           pa};
+            const Rgba col{lerp(a.r, b.r, c.r, d.r) / pa, lerp(a.g, b.g, c.g, d.g) / pa,
+                           lerp(a.b, b.b, c.b, d.b) / pa, pa};
             Blend(x, y, col, alpha);
         }
 }

@@ -1,11 +1,11 @@
 #pragma once
 // A small software painter for the placeholder art: anti-aliased shapes,
 // gradients, textures and scaled sprites over an RGBA pixmap.
+#include "platform/pixmap.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-#include "platform/pixmap.h"
 
 namespace art {
 
@@ -14,7 +14,8 @@ struct Rgba {
 };
 
 constexpr Rgba Hex(uint32_t rgb, float a = 1.0f) {
-    return {float((rgb >> 16) & 255) / 255.0f, float((rgb >> 8) & 255) / 255.0f, float(rgb & 255) / 255.0f, a};
+    return {float((rgb >> 16) & 255) / 255.0f, float((rgb >> 8) & 255) / 255.0f, float(rgb & 255) / 255.0f,
+            a};
 }
 Rgba Mix(Rgba a, Rgba b, float t);
 Rgba Lighter(Rgba c, float amount); // towards white
@@ -74,8 +75,8 @@ public:
 
     // Draws a picture centred on (cx, cy), scaled, rotated (degrees,
     // clockwise), optionally mirrored, with extra alpha; bilinear sampling.
-    void DrawSprite(const plat::Pixmap& sprite, float cx, float cy, float scaleX, float scaleY, float angle = 0,
-                    float alpha = 1, bool mirror = false);
+    void DrawSprite(const plat::Pixmap& sprite, float cx, float cy, float scaleX, float scaleY,
+                    float angle = 0, float alpha = 1, bool mirror = false);
     // Copies another canvas in at (x, y), blending.
     void Composite(const Canvas& other, int x, int y, float alpha = 1);
 

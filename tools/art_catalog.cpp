@@ -9,15 +9,19 @@ namespace {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-// "catanimwalkleft2.png" -> "catanimwalkleft": strips of one animation share
-// this stem and their frame size.
+// "catanimwalkleft2.png" -> "catanimwalkleft": numbered strips of one
+// animation share this stem and their frame size. A strip without a number
+// ("objSheepIdle.png") is an animation of its own: "".
 std::string AnimationStem(std::string_view name) {
     std::string stem(name.substr(0, name.rfind('.')));
-    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+    if (stem.empty() || !std::isdigit(static_cast<unsigned char>(stem.back()))) return "";
+    while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back())))
+        stem.pop_back();
     return Lower(stem);
 }
 
@@ -46,7 +50,9 @@ PictureJob Single(ImageFolder folder, std::string_view name, const PaintRule& ru
 
 } // namespace
 
-std::string JobPath(const PictureJob& job) { return std::string(ImageFolderName(job.folder)) + "/" + job.file; }
+std::string JobPath(const PictureJob& job) {
+    return std::string(ImageFolderName(job.folder)) + "/" + job.file;
+}
 
 std::vector<PictureJob> BuildJobs() {
     Builder b;
@@ -62,13 +68,16 @@ std::vector<PictureJob> BuildJobs() {
             continue;
         }
         const auto sameAnimation = [&](size_t k) {
-            return regs[k].kind == ImageRegistrationKind::Strip && AnimationStem(regs[k].name) == AnimationStem(r.name) &&
+            return regs[k].kind == ImageRegistrationKind::Strip && !AnimationStem(r.name).empty() &&
+                   AnimationStem(regs[k].name) == AnimationStem(r.name) &&
                    regs[k].frameWidth == r.frameWidth && regs[k].frameHeight == r.frameHeight;
         };
         size_t first = i;
-        while (first > 0 && sameAnimation(first - 1)) --first;
+        while (first > 0 && sameAnimation(first - 1))
+            --first;
         size_t last = i;
-        while (last + 1 < regs.size() && sameAnimation(last + 1)) ++last;
+        while (last + 1 < regs.size() && sameAnimation(last + 1))
+            ++last;
         PictureJob job;
         job.folder = ImageFolder::Graphics;
         job.name = std::string(r.name);
@@ -79,15 +88,18 @@ std::vector<PictureJob> BuildJobs() {
         job.frameCount = r.frameCount;
         job.width = r.frameWidth * r.frameCount;
         job.height = r.frameHeight;
-        for (size_t k = first; k < i; ++k) job.firstFrame += regs[k].frameCount;
+        for (size_t k = first; k < i; ++k)
+            job.firstFrame += regs[k].frameCount;
         job.animationFrames = 0;
-        for (size_t k = first; k <= last; ++k) job.animationFrames += regs[k].frameCount;
+        for (size_t k = first; k <= last; ++k)
+            job.animationFrames += regs[k].frameCount;
         b.Add(std::move(job));
     }
 
     std::vector<PictureJob> buttons;
     for (const NamedPicture& p : NamedPictures()) {
-        const PaintRule& rule = p.look == ButtonLook::Plain ? FindPictureRule(p.name) : FindButtonRule(p.button);
+        const PaintRule& rule =
+            p.look == ButtonLook::Plain ? FindPictureRule(p.name) : FindButtonRule(p.button);
         PictureJob job = Single(p.folder, p.name, rule, p.look);
         if (b.Add(job) && p.folder == ImageFolder::Menus) buttons.push_back(job);
     }

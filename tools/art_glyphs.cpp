@@ -80,7 +80,8 @@ void DecodeUtf8(const std::string& text, std::vector<char32_t>& out) {
             continue;
         }
         char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + size_t(k)]) & 0x3F);
         out.push_back(cp);
         i += size_t(extra) + 1;
     }
@@ -142,6 +143,12 @@ TextMask RenderLine(FT_Face face, const std::string& text, float size) {
 bool InitGlyphs(const FontFiles& files, std::string* error) {
     GlyphState& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
+    // Faces belong to their library: drop them first when opening again.
+    s.emojiCache.clear();
+    s.emoji.reset();
+    s.sans.reset();
+    s.bold.reset();
+    s.library.reset();
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         *error = "FreeType could not start";
@@ -175,7 +182,8 @@ const plat::Pixmap& EmojiPicture(char32_t codePoint, float size) {
             plat::Pixmap full = RenderEmoji(s.emoji.get(), codePoint);
             if (!full.Empty()) {
                 chain.push_back(std::move(full));
-                while (std::max(chain.back().width, chain.back().height) > 12) chain.push_back(HalfSize(chain.back()));
+                while (std::max(chain.back().width, chain.back().height) > 12)
+                    chain.push_back(HalfSize(chain.back()));
             }
         }
         it = s.emojiCache.emplace(codePoint, std::move(chain)).first;
@@ -183,7 +191,8 @@ const plat::Pixmap& EmojiPicture(char32_t codePoint, float size) {
     const std::vector<plat::Pixmap>& chain = it->second;
     if (chain.empty()) return EmptyPixmap();
     size_t level = 0;
-    while (level + 1 < chain.size() && float(std::max(chain[level + 1].width, chain[level + 1].height)) >= size)
+    while (level + 1 < chain.size() &&
+           float(std::max(chain[level + 1].width, chain[level + 1].height)) >= size)
         ++level;
     return chain[level];
 }

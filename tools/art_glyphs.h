@@ -2,10 +2,10 @@
 // Glyphs for the placeholder art: colour emoji for the things of the farm and
 // DejaVu Sans for labels. FreeType is used behind one lock, so painters on
 // several threads can share the cached pictures.
-#include <string>
-
 #include "platform/pixmap.h"
 #include "tools/art_canvas.h"
+
+#include <string>
 
 namespace art {
 
@@ -16,6 +16,8 @@ struct FontFiles {
 };
 
 // Opens the three fonts; false (with a message) when one cannot be read.
+// Opening again drops the cached emoji, and with them the pictures that
+// EmojiPicture handed out before.
 bool InitGlyphs(const FontFiles& files, std::string* error);
 
 // The emoji's picture cropped to its visible pixels, at the smallest cached
@@ -29,12 +31,12 @@ void DrawEmoji(Canvas& canvas, char32_t codePoint, float cx, float cy, float siz
                bool mirror = false, float alpha = 1, float squashY = 1);
 
 struct TextStyle {
-    float size = 20;           // pixel size of the font
+    float size = 20; // pixel size of the font
     bool bold = true;
     Rgba fill = Hex(0xFFFFFF);
     Rgba outline = Hex(0x000000, 0); // alpha 0: no outline
     float outlineWidth = 2;
-    float maxWidth = 0;        // > 0: the text shrinks to fit
+    float maxWidth = 0; // > 0: the text shrinks to fit
 };
 
 // Draws one line of text centred on (cx, cy).

@@ -1,13 +1,13 @@
 #pragma once
 // What a painter gets, the shared looks (wood, parchment, buttons, shadows)
 // and the painter families. A painter paints one frame of one picture.
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "core/image_registry.h"
 #include "tools/art_canvas.h"
 #include "tools/art_glyphs.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace art {
 
@@ -39,7 +39,8 @@ char32_t RuleEmoji(const Frame& f, size_t i = 0);
 
 // Shared looks.
 void SoftShadow(Canvas& c, float cx, float cy, float rx, float ry, float alpha = 0.35f);
-void WoodPanel(Canvas& c, float x, float y, float w, float h, float radius, uint64_t seed, Rgba tone = Hex(0xA8713A));
+void WoodPanel(Canvas& c, float x, float y, float w, float h, float radius, uint64_t seed,
+               Rgba tone = Hex(0xA8713A));
 void ParchmentPanel(Canvas& c, float x, float y, float w, float h, float radius, uint64_t seed);
 void ButtonFace(Canvas& c, float x, float y, float w, float h, Rgba base, ButtonLook look);
 void Label(Canvas& c, const std::string& text, float cx, float cy, float size, Rgba fill = Hex(0xFFFFFF),
@@ -47,7 +48,8 @@ void Label(Canvas& c, const std::string& text, float cx, float cy, float size, R
 void Greyed(Canvas& c, float dim = 0.55f); // desaturates and darkens the whole canvas
 void Silhouette(Canvas& c, Rgba colour);   // keeps the shape, one colour
 void Tint(Canvas& c, Rgba colour, float amount);
-void StarShape(Canvas& c, float cx, float cy, float outer, float inner, const Paint& paint, float angle = -90);
+void StarShape(Canvas& c, float cx, float cy, float outer, float inner, const Paint& paint,
+               float angle = -90);
 void Sparkle(Canvas& c, float cx, float cy, float size, Rgba colour);
 
 // Parts shared by a still picture and the strips that replace it while it

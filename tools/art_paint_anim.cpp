@@ -1,12 +1,12 @@
 // The strips: every frame differs, so each animation visibly moves (a step,
 // a bob, a turn, a growing stage). A frame's place in the whole animation
 // (over all its strips) drives the motion, so strips join without a jump.
+#include "tools/art_paint.h"
+#include "tools/art_rules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-#include "tools/art_paint.h"
-#include "tools/art_rules.h"
 
 namespace art::paint {
 
@@ -16,7 +16,8 @@ constexpr float kTau = 6.2831853f;
 
 bool Has(const std::string& name, const char* word) {
     std::string lower = name;
-    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (char& ch : lower)
+        ch = char(std::tolower(static_cast<unsigned char>(ch)));
     return lower.find(word) != std::string::npos;
 }
 
@@ -38,16 +39,20 @@ Facing FacingOf(const std::string& name) {
 }
 
 // Emoji that look to the right as drawn; the others look to the left.
-bool LooksRight(char32_t cp) { return cp == U'🐦' || cp == U'🐤'; }
+bool LooksRight(char32_t cp) {
+    return cp == U'🐦' || cp == U'🐤';
+}
 
 // Whole cycles of a motion over the animation: about one every 12 frames.
-float Cycles(const Frame& f, float per = 12) { return std::max(1.0f, std::round(float(f.count) / per)); }
+float Cycles(const Frame& f, float per = 12) {
+    return std::max(1.0f, std::round(float(f.count) / per));
+}
 
 void Dust(Canvas& c, float x, float y, float t, float size) {
     for (int k = 0; k < 3; ++k) {
         const float a = std::fmod(t + float(k) / 3, 1.0f);
-        c.FillEllipse(x + float(k) * size * 0.3f, y - a * size * 0.4f, size * (0.2f + a * 0.3f), size * (0.15f + a * 0.2f),
-                      Solid(Hex(0xD7C3A0, 0.55f * (1 - a))));
+        c.FillEllipse(x + float(k) * size * 0.3f, y - a * size * 0.4f, size * (0.2f + a * 0.3f),
+                      size * (0.15f + a * 0.2f), Solid(Hex(0xD7C3A0, 0.55f * (1 - a))));
     }
 }
 
@@ -141,7 +146,8 @@ void Creature(Frame& f) {
     if (v == 2) Dust(c, w / 2 - dir * size * 0.45f, feet - 2, p * n, size * 0.5f);
     if (v == 11) { // wool grows back round a shaved sheep
         const float g = 0.35f + 0.65f * f.Progress();
-        WoolCloud(c, cx + dir * size * 0.05f, cy - size * 0.02f, size * 0.42f * g + 4, size * 0.32f * g + 3, 0.95f);
+        WoolCloud(c, cx + dir * size * 0.05f, cy - size * 0.02f, size * 0.42f * g + 4, size * 0.32f * g + 3,
+                  0.95f);
     }
     const bool shaved = v == 11 || v == 14 || v == 15 || (v == 12 && f.Progress() > 0.5f);
     Canvas layer(c.Width(), c.Height());
@@ -169,19 +175,20 @@ void Creature(Frame& f) {
     case 10: { // feathers drift down round the bird
         for (int k = 0; k < 3; ++k) {
             const float t = std::fmod(p * 1.5f + float(k) / 3, 1.0f);
-            DrawEmoji(c, prop ? prop : U'🪶', w * (0.25f + 0.25f * float(k)) + std::sin(t * kTau) * 6, h * (0.15f + 0.7f * t),
-                      size * 0.22f, 60 + std::sin(t * kTau) * 30, false, 1 - t * 0.6f);
+            DrawEmoji(c, prop ? prop : U'🪶', w * (0.25f + 0.25f * float(k)) + std::sin(t * kTau) * 6,
+                      h * (0.15f + 0.7f * t), size * 0.22f, 60 + std::sin(t * kTau) * 30, false,
+                      1 - t * 0.6f);
         }
         break;
     }
     case 12: { // shears snip round the sheep, tufts fall
         const float a = p * kTau * 2;
-        DrawEmoji(c, prop ? prop : U'✂', cx + std::cos(a) * size * 0.35f, cy + std::sin(a) * size * 0.22f, size * 0.3f,
-                  a * 57.3f);
+        DrawEmoji(c, prop ? prop : U'✂', cx + std::cos(a) * size * 0.35f, cy + std::sin(a) * size * 0.22f,
+                  size * 0.3f, a * 57.3f);
         for (int k = 0; k < 4; ++k) {
             const float t = std::fmod(p * 3 + float(k) / 4, 1.0f);
-            c.FillEllipse(cx + (float(k) - 1.5f) * size * 0.22f, cy + t * size * 0.5f, size * 0.07f, size * 0.05f,
-                          Solid(Hex(0xFFFFFF, 1 - t)));
+            c.FillEllipse(cx + (float(k) - 1.5f) * size * 0.22f, cy + t * size * 0.5f, size * 0.07f,
+                          size * 0.05f, Solid(Hex(0xFFFFFF, 1 - t)));
         }
         break;
     }
@@ -192,7 +199,8 @@ void Creature(Frame& f) {
         style.fill = Hex(0xE53935);
         style.outline = Hex(0xFFFFFF);
         style.outlineWidth = 2;
-        DrawText(c, f.rule.label[0] ? f.rule.label : "!", cx + dir * size * 0.2f, std::max(style.size * 0.6f, cy - size * 0.45f), style);
+        DrawText(c, f.rule.label[0] ? f.rule.label : "!", cx + dir * size * 0.2f,
+                 std::max(style.size * 0.6f, cy - size * 0.45f), style);
         break;
     }
     default:
@@ -229,7 +237,8 @@ void FarmerWork(Frame& f) {
         part::FarmerFigure(c, w * 0.66f, h * 0.74f, h * 0.7f, -1, true, -6);
         part::CauldronPot(c, w * 0.4f, h * 0.72f, p, 0.85f);
         const float a = p * kTau * 2;
-        DrawEmoji(c, tool, w * 0.4f + std::cos(a) * 16, h * 0.6f + std::sin(a) * 4, 30, 30 + std::cos(a) * 20);
+        DrawEmoji(c, tool, w * 0.4f + std::cos(a) * 16, h * 0.6f + std::sin(a) * 4, 30,
+                  30 + std::cos(a) * 20);
         break;
     }
     case 1: { // a puff of smoke
@@ -245,12 +254,13 @@ void FarmerWork(Frame& f) {
     case 2: { // waving the wand
         part::FarmerFigure(c, w * 0.45f, h - 4, h * 0.74f, -1, false, std::sin(p * kTau * 2) * 3);
         const float a = -60 + 70 * std::sin(p * kTau * 2);
-        const float wx = w * 0.6f + std::cos((a - 90) / 57.3f) * 26, wy = h * 0.45f + std::sin((a - 90) / 57.3f) * 26;
+        const float wx = w * 0.6f + std::cos((a - 90) / 57.3f) * 26,
+                    wy = h * 0.45f + std::sin((a - 90) / 57.3f) * 26;
         DrawEmoji(c, tool, wx, wy, 40, a + 45);
         for (int k = 0; k < 4; ++k) {
             const float t = std::fmod(p * 4 + float(k) / 4, 1.0f);
-            Sparkle(c, wx + 18 + t * 30 * std::cos(float(k) * 1.7f), wy - 14 - t * 24 * std::sin(float(k) * 1.3f + 1),
-                    7 * (1 - t) + 2, Hex(0xFFF59D, 1 - t));
+            Sparkle(c, wx + 18 + t * 30 * std::cos(float(k) * 1.7f),
+                    wy - 14 - t * 24 * std::sin(float(k) * 1.3f + 1), 7 * (1 - t) + 2, Hex(0xFFF59D, 1 - t));
         }
         break;
     }
@@ -262,7 +272,8 @@ void FarmerWork(Frame& f) {
         DrawEmoji(c, tool, 112 - swing * 10, 100 + swing * 16, 46, -40 - 40 * swing);
         for (int k = 0; k < 4; ++k) {
             const float t = std::fmod(p * 3 + float(k) / 4, 1.0f);
-            c.FillEllipse(px + (float(k) - 1.5f) * 14 * t, py - 40 * std::sin(t * 3.14159f), 3.5f, 3, Solid(Hex(0x6E4727, 1 - t)));
+            c.FillEllipse(px + (float(k) - 1.5f) * 14 * t, py - 40 * std::sin(t * 3.14159f), 3.5f, 3,
+                          Solid(Hex(0x6E4727, 1 - t)));
         }
         break;
     }
@@ -270,8 +281,10 @@ void FarmerWork(Frame& f) {
         part::FarmerFigure(c, w * 0.74f, h - 4, h * 0.9f, -1, true, -4);
         for (int k = 0; k < 6; ++k) {
             const float t = std::fmod(p * 2 + float(k) / 6, 1.0f);
-            const float sx = w * 0.62f - t * (w * 0.62f - 27) , sy = h * 0.5f - std::sin(t * 3.14159f) * 18 + t * 10;
-            c.FillEllipse(sx, sy, 2.2f, 1.8f, Solid(Hex(0xE8D29A, 1 - t * 0.5f)));
+            const float sx = w * 0.62f - t * (w * 0.62f - 27),
+                        sy = h * 0.5f - std::sin(t * 3.14159f) * 18 + t * 10;
+            c.FillEllipse(sx, sy, 3.2f, 2.6f, Solid(Hex(0xF5E2A8, 1 - t * 0.4f)));
+            c.StrokeEllipse(sx, sy, 3.2f, 2.6f, 1, Solid(Hex(0x8A6428, 1 - t * 0.4f)));
         }
         if (g > 0.5f) DrawEmoji(c, tool, 27, 52, 14 * (g - 0.5f) * 2 + 4);
         break;
@@ -326,20 +339,22 @@ void Smoke(Frame& f) {
     const Rgba tone = Hex(f.rule.colour);
     if (f.rule.variant == 0) {
         // The pie maker at work: its point is at (82, 106) of the frame, the
-        // chimney top at (17, -77) from there.
+        // chimney top at (17, -60) from there.
         part::PieOven(c, 82, 106, 0.6f + 0.4f * std::sin(p * kTau * 2));
         for (int k = 0; k < 4; ++k) {
             const float t = std::fmod(p * 2 + float(k) / 4, 1.0f);
-            c.FillEllipse(99 + std::sin(t * 5 + float(k)) * 6 + t * 8, 26 - t * 26, 6 + t * 10, 5 + t * 8,
-                          Solid(WithAlpha(tone, 0.75f * (1 - t))));
+            c.FillEllipse(99 + std::sin(t * 5 + float(k)) * 6 + t * 8, 42 - t * 34, 7 + t * 12, 6 + t * 9,
+                          Solid(WithAlpha(tone, 0.8f * (1 - t))));
         }
         return;
     }
     // The ice-cream maker at work: its point is at (56, 68) of the frame.
     part::IceCreamCart(c, 56, 68, 0.5f + 0.5f * std::sin(p * kTau));
-    for (int k = 0; k < 4; ++k) {
-        const float t = std::fmod(p + float(k) / 4, 1.0f);
-        DrawEmoji(c, RuleEmoji(f), 30 + float(k) * 18 + std::sin(t * kTau) * 5, 26 - t * 22, 10 + 4 * t, t * 90, false, 1 - t);
+    for (int k = 0; k < 5; ++k) {
+        const float t = std::fmod(p + float(k) / 5, 1.0f);
+        const float x = 22 + float(k) * 17 + std::sin(t * kTau) * 5, y = 40 - t * 36;
+        c.FillEllipse(x, y + 4, 9 + 6 * t, 6 + 4 * t, Solid(WithAlpha(tone, 0.7f * (1 - t))));
+        DrawEmoji(c, RuleEmoji(f), x, y, 14 + 4 * t, t * 90, false, 1 - t * 0.8f);
     }
 }
 
@@ -382,8 +397,9 @@ void Weathervane(Frame& f) {
     const float sx = std::cos(a);
     c.Line(w / 2, h * 0.55f, w / 2, h, 3, Solid(Hex(0x424242)));
     c.Line(w / 2 - 18 * sx, h * 0.62f, w / 2 + 18 * sx, h * 0.62f, 2.5f, Solid(Hex(0x424242)));
-    c.FillPolygon({{w / 2 + 18 * sx, h * 0.62f - 4}, {w / 2 + 25 * sx, h * 0.62f}, {w / 2 + 18 * sx, h * 0.62f + 4}},
-                  Solid(Hex(0x424242)));
+    c.FillPolygon(
+        {{w / 2 + 18 * sx, h * 0.62f - 4}, {w / 2 + 25 * sx, h * 0.62f}, {w / 2 + 18 * sx, h * 0.62f + 4}},
+        Solid(Hex(0x424242)));
     const float scale = std::max(0.15f, std::fabs(sx));
     const plat::Pixmap& pic = EmojiPicture(RuleEmoji(f), 40);
     if (!pic.Empty()) {
@@ -403,13 +419,14 @@ void Knitting(Frame& f) {
 void PlantSpell(Frame& f) {
     Canvas& c = f.canvas;
     const float w = f.W(), h = f.H(), p = f.Phase(), g = f.Progress();
-    c.FillEllipse(w / 2, h * 0.6f, w * 0.45f, h * 0.35f, Radial(w / 2, h * 0.6f, w * 0.45f, Hex(0xE1BEE7, 0.5f * (1 - g * 0.5f)), Hex(0xE1BEE7, 0)));
+    c.FillEllipse(w / 2, h * 0.6f, w * 0.45f, h * 0.35f,
+                  Radial(w / 2, h * 0.6f, w * 0.45f, Hex(0xE1BEE7, 0.5f * (1 - g * 0.5f)), Hex(0xE1BEE7, 0)));
     DrawEmoji(c, U'🌱', w / 2, h * 0.75f - g * 10, 16 + g * 26);
     for (int k = 0; k < 7; ++k) {
         const float a = p * kTau * 1.5f + float(k) / 7 * kTau;
         const float r = w * 0.38f * (1 - 0.5f * g);
-        Sparkle(c, w / 2 + std::cos(a) * r, h * 0.55f + std::sin(a) * r * 0.6f - g * 20, 5 + 3 * std::sin(a * 2 + 1),
-                k % 2 ? Hex(0xFFF59D) : Hex(0xFFFFFF));
+        Sparkle(c, w / 2 + std::cos(a) * r, h * 0.55f + std::sin(a) * r * 0.6f - g * 20,
+                5 + 3 * std::sin(a * 2 + 1), k % 2 ? Hex(0xFFF59D) : Hex(0xFFFFFF));
     }
 }
 
@@ -419,14 +436,15 @@ void Fight(Frame& f) {
     Random rnd(HashName(f.name.c_str(), uint64_t(f.index)));
     for (int k = 0; k < 9; ++k) {
         const float a = float(k) / 9 * kTau + rnd.Uniform(-0.3f, 0.3f);
-        c.FillEllipse(w / 2 + std::cos(a) * w * 0.22f, h / 2 + std::sin(a) * h * 0.2f, w * rnd.Uniform(0.12f, 0.18f),
-                      h * rnd.Uniform(0.14f, 0.2f), Solid(Hex(0xE8E0D0, 0.95f)));
+        c.FillEllipse(w / 2 + std::cos(a) * w * 0.22f, h / 2 + std::sin(a) * h * 0.2f,
+                      w * rnd.Uniform(0.12f, 0.18f), h * rnd.Uniform(0.14f, 0.2f),
+                      Solid(Hex(0xE8E0D0, 0.95f)));
     }
     c.FillEllipse(w / 2, h / 2, w * 0.28f, h * 0.3f, Solid(Hex(0xF5F0E6)));
     const std::vector<char32_t> cps = CodePoints(f.rule.emoji);
     for (size_t k = 0; k < cps.size(); ++k)
-        DrawEmoji(c, cps[k], w / 2 + rnd.Uniform(-w * 0.25f, w * 0.25f), h / 2 + rnd.Uniform(-h * 0.25f, h * 0.25f),
-                  rnd.Uniform(36, 60), rnd.Uniform(-30, 30));
+        DrawEmoji(c, cps[k], w / 2 + rnd.Uniform(-w * 0.25f, w * 0.25f),
+                  h / 2 + rnd.Uniform(-h * 0.25f, h * 0.25f), rnd.Uniform(36, 60), rnd.Uniform(-30, 30));
     DrawEmoji(c, U'🐈', w * 0.3f + rnd.Uniform(-8, 8), h * 0.7f, 50, rnd.Uniform(-30, 30));
     DrawEmoji(c, U'🐀', w * 0.7f + rnd.Uniform(-8, 8), h * 0.3f, 44, rnd.Uniform(-30, 30), true);
 }

@@ -1,9 +1,9 @@
 // The shared looks of the placeholder art and the catch-all painter.
-#include <algorithm>
-#include <cmath>
-
 #include "tools/art_paint.h"
 #include "tools/art_rules.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace art {
 
@@ -13,11 +13,15 @@ std::vector<char32_t> CodePoints(const char* utf8) {
     while (*p) {
         char32_t cp = *p;
         int extra = 0;
-        if (*p >= 0xF0) cp = *p & 0x07, extra = 3;
-        else if (*p >= 0xE0) cp = *p & 0x0F, extra = 2;
-        else if (*p >= 0xC0) cp = *p & 0x1F, extra = 1;
+        if (*p >= 0xF0)
+            cp = *p & 0x07, extra = 3;
+        else if (*p >= 0xE0)
+            cp = *p & 0x0F, extra = 2;
+        else if (*p >= 0xC0)
+            cp = *p & 0x1F, extra = 1;
         ++p;
-        for (int k = 0; k < extra && *p; ++k, ++p) cp = (cp << 6) | (*p & 0x3F);
+        for (int k = 0; k < extra && *p; ++k, ++p)
+            cp = (cp << 6) | (*p & 0x3F);
         // Variation selectors and joiners pick no glyph of their own.
         if (cp == 0xFE0F || cp == 0xFE0E || cp == 0x200D) continue;
         out.push_back(cp);
@@ -43,9 +47,12 @@ void WoodPanel(Canvas& c, float x, float y, float w, float h, float radius, uint
         float shade = 0.92f + 0.16f * Noise(band * 13.0f, 0, 1, s);
         // Grain: noise stretched along the planks.
         shade *= 0.88f + 0.24f * Noise(px * 0.08f, py * 1.1f + band * 40, 1.5f, s + 7);
-        Rgba col = Mix(Darker(tone, 0.25f), Lighter(tone, 0.12f), std::clamp(shade - 0.8f, 0.0f, 1.0f) * 2.5f);
-        if (local < 1.6f) col = Darker(tone, 0.45f);           // seam between planks
-        else if (local < 3.2f) col = Lighter(col, 0.12f);      // lit plank edge
+        Rgba col =
+            Mix(Darker(tone, 0.25f), Lighter(tone, 0.12f), std::clamp(shade - 0.8f, 0.0f, 1.0f) * 2.5f);
+        if (local < 1.6f)
+            col = Darker(tone, 0.45f); // seam between planks
+        else if (local < 3.2f)
+            col = Lighter(col, 0.12f); // lit plank edge
         return col;
     });
     c.StrokeRoundRect(x, y, w, h, radius, std::max(2.0f, std::min(w, h) / 28), Solid(Darker(tone, 0.55f)));
@@ -59,7 +66,8 @@ void ParchmentPanel(Canvas& c, float x, float y, float w, float h, float radius,
     c.FillRoundRect(ix, iy, iw, ih, std::max(2.0f, radius - frame), [=](float px, float py) {
         const float n = Noise(px, py, 28, s) * 0.6f + Noise(px, py, 7, s + 3) * 0.4f;
         // Darker towards the edges, like old paper.
-        const float ex = std::min(px - ix, ix + iw - px) / (iw / 2), ey = std::min(py - iy, iy + ih - py) / (ih / 2);
+        const float ex = std::min(px - ix, ix + iw - px) / (iw / 2),
+                    ey = std::min(py - iy, iy + ih - py) / (ih / 2);
         const float edge = 1 - std::clamp(std::min(ex, ey) * 4, 0.0f, 1.0f);
         return Darker(Mix(Hex(0xFBEFCF), Hex(0xF1DDAE), n), 0.18f * edge);
     });
@@ -79,8 +87,9 @@ void ButtonFace(Canvas& c, float x, float y, float w, float h, Rgba base, Button
     c.FillRoundRect(x + in, y + in, w - 2 * in, h - 2 * in - 1.5f, r,
                     Vertical(y, Lighter(base, 0.35f), y + h, Darker(base, 0.25f)));
     // Gloss on the upper half.
-    c.FillRoundRect(x + in + 4, y + in + 2, w - 2 * in - 8, (h - 2 * in) * 0.42f, r * 0.8f,
-                    Vertical(y + in, Hex(0xFFFFFF, on ? 0.15f : 0.45f), y + in + h * 0.45f, Hex(0xFFFFFF, 0.05f)));
+    c.FillRoundRect(
+        x + in + 4, y + in + 2, w - 2 * in - 8, (h - 2 * in) * 0.42f, r * 0.8f,
+        Vertical(y + in, Hex(0xFFFFFF, on ? 0.15f : 0.45f), y + in + h * 0.45f, Hex(0xFFFFFF, 0.05f)));
     c.StrokeRoundRect(x + in, y + in, w - 2 * in, h - 2 * in - 1.5f, r, 2,
                       Solid(on ? Hex(0xFFC107) : Darker(base, 0.5f)));
 }
@@ -126,11 +135,17 @@ void StarShape(Canvas& c, float cx, float cy, float outer, float inner, const Pa
 }
 
 void Sparkle(Canvas& c, float cx, float cy, float size, Rgba colour) {
-    c.FillEllipse(cx, cy, size * 0.6f, size * 0.6f, Radial(cx, cy, size * 0.6f, WithAlpha(colour, 0.5f * colour.a),
-                                                           WithAlpha(colour, 0)));
+    c.FillEllipse(cx, cy, size * 0.6f, size * 0.6f,
+                  Radial(cx, cy, size * 0.6f, WithAlpha(colour, 0.5f * colour.a), WithAlpha(colour, 0)));
     const float t = size * 0.16f;
-    c.FillPolygon({{cx, cy - size}, {cx + t, cy - t}, {cx + size, cy}, {cx + t, cy + t}, {cx, cy + size},
-                   {cx - t, cy + t}, {cx - size, cy}, {cx - t, cy - t}},
+    c.FillPolygon({{cx, cy - size},
+                   {cx + t, cy - t},
+                   {cx + size, cy},
+                   {cx + t, cy + t},
+                   {cx, cy + size},
+                   {cx - t, cy + t},
+                   {cx - size, cy},
+                   {cx - t, cy - t}},
                   Solid(colour));
 }
 

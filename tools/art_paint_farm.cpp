@@ -1,11 +1,11 @@
 // Things that stand on the farm: plots and crops, the barn, the dispensers,
 // the pens, the makers, their masks, and the icons of the goods.
+#include "tools/art_paint.h"
+#include "tools/art_rules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-
-#include "tools/art_paint.h"
-#include "tools/art_rules.h"
 
 namespace art {
 
@@ -14,9 +14,11 @@ namespace part {
 int TrailingNumber(const std::string& name) {
     std::string stem = name.substr(0, name.rfind('.') == std::string::npos ? name.size() : name.rfind('.'));
     size_t end = stem.size();
-    while (end > 0 && !std::isdigit(static_cast<unsigned char>(stem[end - 1]))) --end;
+    while (end > 0 && !std::isdigit(static_cast<unsigned char>(stem[end - 1])))
+        --end;
     size_t begin = end;
-    while (begin > 0 && std::isdigit(static_cast<unsigned char>(stem[begin - 1]))) --begin;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(stem[begin - 1])))
+        --begin;
     return begin == end ? -1 : std::stoi(stem.substr(begin, end - begin));
 }
 
@@ -58,23 +60,25 @@ void Fence(Canvas& c, float x0, float x1, float top, float bottom, Rgba wood) {
 }
 
 void PieOven(Canvas& c, float ox, float oy, float glow) {
-    // Object space: body x -78..40, y -60..62; dome to -72; chimney at 8..26.
+    // Object space: body x -78..40, y -60..62; chimney at 8..26 up to -60.
     SoftShadow(c, ox - 20, oy + 60, 70, 10);
     const auto brick = [=](float px, float py) {
         const float row = std::floor((py - oy) / 9);
         const float shift = std::fmod(row, 2.0f) * 9;
-        const bool mortar = std::fmod(py - oy + 900, 9.0f) < 1.3f || std::fmod(px - ox + 900 + shift, 18.0f) < 1.3f;
+        const bool mortar =
+            std::fmod(py - oy + 900, 9.0f) < 1.3f || std::fmod(px - ox + 900 + shift, 18.0f) < 1.3f;
         return mortar ? Hex(0xD9C7B0) : Mix(Hex(0xB5523B), Hex(0x9A3F2C), Noise(px, py, 6, 11));
     };
-    c.FillRect(ox + 8, oy - 75, 18, 26, brick);
-    c.FillRect(ox + 5, oy - 77, 24, 5, Solid(Hex(0x5D4037)));
-    c.FillEllipse(ox - 19, oy - 28, 60, 44, brick);
+    c.FillRect(ox + 8, oy - 58, 18, 26, brick);
+    c.FillRect(ox + 5, oy - 60, 24, 5, Solid(Hex(0x5D4037)));
+    c.FillEllipse(ox - 19, oy - 22, 60, 38, brick);
     c.FillRoundRect(ox - 78, oy - 28, 118, 90, 6, brick);
     c.StrokeRoundRect(ox - 78, oy - 28, 118, 90, 6, 2, Solid(Hex(0x6D2A1C)));
     // Oven mouth, glowing while it bakes.
     c.FillEllipse(ox - 19, oy + 12, 32, 22, Solid(Hex(0x2B1A12)));
-    if (glow > 0) c.FillEllipse(ox - 19, oy + 14, 28 * glow + 4, 16 * glow + 3,
-                                Radial(ox - 19, oy + 18, 30, Hex(0xFFD54A, 0.95f), Hex(0xFF6F00, 0.2f)));
+    if (glow > 0)
+        c.FillEllipse(ox - 19, oy + 14, 28 * glow + 4, 16 * glow + 3,
+                      Radial(ox - 19, oy + 18, 30, Hex(0xFFD54A, 0.95f), Hex(0xFF6F00, 0.2f)));
     c.StrokeEllipse(ox - 19, oy + 12, 33, 23, 3, Solid(Hex(0x5D4037)));
     DrawEmoji(c, U'🥧', ox - 19, oy - 36, 30);
     // Side counter for the finished pies.
@@ -91,7 +95,8 @@ void IceCreamCart(Canvas& c, float ox, float oy, float frost) {
     for (int i = 0; i < 4; ++i)
         c.FillRect(ox - 44 + float(i) * 24, oy - 12, 12, 56, Solid(Hex(0xFF8FB1, 0.55f)));
     // Glass dome with scoops.
-    c.FillEllipse(ox + 2, oy - 22, 44, 40, Vertical(oy - 62, Hex(0xFFFFFF, 0.75f), oy - 20, Hex(0xBFE9FF, 0.55f)));
+    c.FillEllipse(ox + 2, oy - 22, 44, 40,
+                  Vertical(oy - 62, Hex(0xFFFFFF, 0.75f), oy - 20, Hex(0xBFE9FF, 0.55f)));
     c.StrokeEllipse(ox + 2, oy - 22, 44, 40, 2, Solid(Hex(0x2F7EA8, 0.8f)));
     c.FillRect(ox - 46, oy - 24, 96, 6, Solid(Hex(0x2F7EA8)));
     DrawEmoji(c, U'🍨', ox - 14, oy - 40, 28);
@@ -99,20 +104,23 @@ void IceCreamCart(Canvas& c, float ox, float oy, float frost) {
     c.FillEllipse(ox - 30, oy + 50, 7, 7, Solid(Hex(0x424242)));
     c.FillEllipse(ox + 34, oy + 50, 7, 7, Solid(Hex(0x424242)));
     if (frost > 0)
-        c.FillEllipse(ox + 2, oy - 22, 46, 42, Radial(ox + 2, oy - 22, 46, Hex(0xFFFFFF, 0.0f), Hex(0xFFFFFF, 0.5f * frost)));
+        c.FillEllipse(ox + 2, oy - 22, 46, 42,
+                      Radial(ox + 2, oy - 22, 46, Hex(0xFFFFFF, 0.0f), Hex(0xFFFFFF, 0.5f * frost)));
 }
 
 void KnittingMachine(Canvas& c, float ox, float oy, float phase) {
     // Object space: body x -56..54, y -46..54.
     SoftShadow(c, ox, oy + 52, 58, 8);
     WoodPanel(c, ox - 56, oy + 10, 110, 14, 3, 21, Hex(0x9C6B3F));
-    for (float lx : {-50.0f, 42.0f}) c.FillRect(ox + lx, oy + 24, 7, 30, Solid(Hex(0x6D4526)));
+    for (float lx : {-50.0f, 42.0f})
+        c.FillRect(ox + lx, oy + 24, 7, 30, Solid(Hex(0x6D4526)));
     // Spinning wheel on the left.
     const float a = phase < 0 ? 0 : phase * 6.2831853f * 2;
     c.StrokeEllipse(ox - 26, oy - 12, 24, 24, 4, Solid(Hex(0x6D4526)));
     for (int k = 0; k < 6; ++k) {
         const float t = a + float(k) * 1.0471976f;
-        c.Line(ox - 26, oy - 12, ox - 26 + 22 * std::cos(t), oy - 12 + 22 * std::sin(t), 2, Solid(Hex(0x8A5A2B)));
+        c.Line(ox - 26, oy - 12, ox - 26 + 22 * std::cos(t), oy - 12 + 22 * std::sin(t), 2,
+               Solid(Hex(0x8A5A2B)));
     }
     c.FillEllipse(ox - 26, oy - 12, 5, 5, Solid(Hex(0x4E342E)));
     c.Line(ox - 26, oy - 12, ox - 34, oy + 10, 4, Solid(Hex(0x6D4526)));
@@ -137,9 +145,11 @@ void CauldronPot(Canvas& c, float cx, float cy, float phase, float scale) {
                           Vertical(cy + 28 * s - fh, Hex(0xFFE082), cy + 28 * s, Hex(0xFF5722)));
         }
     }
-    c.FillEllipse(cx, cy + 4 * s, 36 * s, 26 * s, Radial(cx - 10 * s, cy - 4 * s, 44 * s, Hex(0x5A5A5A), Hex(0x151515)));
+    c.FillEllipse(cx, cy + 4 * s, 36 * s, 26 * s,
+                  Radial(cx - 10 * s, cy - 4 * s, 44 * s, Hex(0x5A5A5A), Hex(0x151515)));
     c.FillEllipse(cx, cy - 14 * s, 34 * s, 9 * s, Solid(Hex(0x1E1E1E)));
-    c.FillEllipse(cx, cy - 13 * s, 29 * s, 6.5f * s, Radial(cx, cy - 13 * s, 29 * s, Hex(0x9CFF57), Hex(0x3FA62B)));
+    c.FillEllipse(cx, cy - 13 * s, 29 * s, 6.5f * s,
+                  Radial(cx, cy - 13 * s, 29 * s, Hex(0x9CFF57), Hex(0x3FA62B)));
     c.StrokeEllipse(cx, cy - 14 * s, 35 * s, 10 * s, 3 * s, Solid(Hex(0x3A3A3A)));
     if (phase >= 0) {
         for (int k = 0; k < 4; ++k) {
@@ -166,11 +176,14 @@ void WellBody(Canvas& c, float ox, float oy, float bucket, float phase) {
     });
     c.FillEllipse(cx, oy - 2, 40, 10, Solid(Hex(0x9E978B)));
     c.FillEllipse(cx, oy - 1, 32, 7, Vertical(oy - 8, Hex(0x17415E), oy + 6, Hex(0x2D7FB0)));
-    if (phase >= 0) c.FillEllipse(cx - 8 + std::sin(phase * 6.28f) * 6, oy - 2, 6, 1.5f, Solid(Hex(0xFFFFFF, 0.6f)));
+    if (phase >= 0)
+        c.FillEllipse(cx - 8 + std::sin(phase * 6.28f) * 6, oy - 2, 6, 1.5f, Solid(Hex(0xFFFFFF, 0.6f)));
     // Posts, roof and crank.
-    for (float px : {-38.0f, 32.0f}) c.FillRect(cx + px, oy - 40, 6, 40, Solid(Hex(0x7A4E26)));
-    c.FillPolygon({{cx - 52, oy - 34}, {cx, oy - 52}, {cx + 52, oy - 34}, {cx + 46, oy - 28}, {cx - 46, oy - 28}},
-                  Vertical(oy - 52, Hex(0xC0392B), oy - 28, Hex(0x8E2A1F)));
+    for (float px : {-38.0f, 32.0f})
+        c.FillRect(cx + px, oy - 40, 6, 40, Solid(Hex(0x7A4E26)));
+    c.FillPolygon(
+        {{cx - 52, oy - 34}, {cx, oy - 52}, {cx + 52, oy - 34}, {cx + 46, oy - 28}, {cx - 46, oy - 28}},
+        Vertical(oy - 52, Hex(0xC0392B), oy - 28, Hex(0x8E2A1F)));
     c.Line(cx - 34, oy - 26, cx + 34, oy - 26, 4, Solid(Hex(0x5D4037)));
     c.Line(cx + 38, oy - 26, cx + 50, oy - 18, 3, Solid(Hex(0x5D4037)));
     // Rope and bucket: bucket 0 hangs low, 1 at the top.
@@ -209,7 +222,8 @@ void Icon(Frame& f) {
     const float w = f.W(), h = f.H(), m = std::min(w, h);
     switch (f.rule.variant) {
     case 1: // big product: a golden ring and a star
-        c.FillEllipse(w / 2, h / 2, m / 2 - 0.5f, m / 2 - 0.5f, Radial(w / 2, h / 2 - 3, m / 2, Hex(0xFFF3B0), Hex(0xF2B632)));
+        c.FillEllipse(w / 2, h / 2, m / 2 - 0.5f, m / 2 - 0.5f,
+                      Radial(w / 2, h / 2 - 3, m / 2, Hex(0xFFF3B0), Hex(0xF2B632)));
         c.StrokeEllipse(w / 2, h / 2, m / 2 - 0.5f, m / 2 - 0.5f, 1.5f, Solid(Hex(0xA66F00)));
         DrawEmoji(c, RuleEmoji(f), w / 2, h / 2 + 1, m * 0.74f);
         StarShape(c, w - m * 0.2f, m * 0.2f, m * 0.2f, m * 0.09f, Solid(Hex(0xFFEB3B)));
@@ -221,7 +235,8 @@ void Icon(Frame& f) {
         DrawEmoji(c, RuleEmoji(f), w / 2, h / 2 - 2, m * 0.62f);
         break;
     case 3: // queue mark: a pin
-        c.FillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, Radial(w / 2 - 2, h / 2 - 2, w / 2, Hex(0xFFF59D), Hex(0xFFA000)));
+        c.FillEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1,
+                      Radial(w / 2 - 2, h / 2 - 2, w / 2, Hex(0xFFF59D), Hex(0xFFA000)));
         c.StrokeEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, 1.5f, Solid(Hex(0x5D4037)));
         c.FillEllipse(w / 2, h / 2, 3, 3, Solid(Hex(0xFFFFFF)));
         break;
@@ -229,7 +244,8 @@ void Icon(Frame& f) {
         c.FillEllipse(w / 2, h / 2, m / 2 - 1, m / 2 - 1, Solid(Hex(0xFFFFFF, 0.85f)));
         DrawEmoji(c, RuleEmoji(f), w / 2, h / 2, m * 0.6f);
         c.StrokeEllipse(w / 2, h / 2, m / 2 - 3, m / 2 - 3, 5, Solid(Hex(0xE53935)));
-        c.Line(w / 2 - m * 0.32f, h / 2 - m * 0.32f, w / 2 + m * 0.32f, h / 2 + m * 0.32f, 5, Solid(Hex(0xE53935)));
+        c.Line(w / 2 - m * 0.32f, h / 2 - m * 0.32f, w / 2 + m * 0.32f, h / 2 + m * 0.32f, 5,
+               Solid(Hex(0xE53935)));
         break;
     default:
         DrawEmoji(c, RuleEmoji(f), w / 2, h / 2, m * 0.94f);
@@ -249,20 +265,23 @@ void CarriedItem(Frame& f) {
         const bool big = f.rule.variant == 2;
         SoftShadow(c, w / 2, h - 4, w * 0.42f, 4);
         if (e) {
-            for (int k = 0; k < 3; ++k) DrawEmoji(c, e, w / 2 + float(k - 1) * 12, h * 0.38f - float(k % 2) * 3, big ? 22 : 18);
+            for (int k = 0; k < 3; ++k)
+                DrawEmoji(c, e, w / 2 + float(k - 1) * 12, h * 0.38f - float(k % 2) * 3, big ? 22 : 18);
         }
         part::Crate(c, big ? 4 : 8, h * 0.42f, big ? w - 8 : w - 16, h * 0.54f, f.seed);
         if (big) StarShape(c, w - 8, 8, 8, 3.5f, Solid(Hex(0xFFEB3B)));
         break;
     }
     case 3: // a big product
-        c.FillEllipse(w / 2, h / 2, h * 0.48f, h * 0.48f, Radial(w / 2, h / 2, h * 0.5f, Hex(0xFFF59D, 0.9f), Hex(0xFFC107, 0)));
+        c.FillEllipse(w / 2, h / 2, h * 0.48f, h * 0.48f,
+                      Radial(w / 2, h / 2, h * 0.5f, Hex(0xFFF59D, 0.9f), Hex(0xFFC107, 0)));
         DrawEmoji(c, e, w / 2, h / 2, h * 0.92f);
         StarShape(c, w - 10, 9, 8, 3.5f, Solid(Hex(0xFFEB3B)));
         break;
     case 5: // a portion of magic powder
-        c.FillPolygon({{w / 2 - 13, h - 6}, {w / 2 - 9, h * 0.4f}, {w / 2 + 9, h * 0.4f}, {w / 2 + 13, h - 6}},
-                      Vertical(h * 0.4f, Hex(0xB39DDB), h, Hex(0x6A4FB3)));
+        c.FillPolygon(
+            {{w / 2 - 13, h - 6}, {w / 2 - 9, h * 0.4f}, {w / 2 + 9, h * 0.4f}, {w / 2 + 13, h - 6}},
+            Vertical(h * 0.4f, Hex(0xB39DDB), h, Hex(0x6A4FB3)));
         c.FillEllipse(w / 2, h * 0.4f, 9, 3, Solid(Hex(0x8E6FD8)));
         Sparkle(c, w / 2 - 8, h * 0.25f, 6, Hex(0xFFF59D));
         Sparkle(c, w / 2 + 9, h * 0.18f, 5, Hex(0xFFFFFF));
@@ -283,14 +302,23 @@ void Soil(Frame& f) {
         return;
     }
     const bool wet = f.rule.variant == 1;
-    const Rgba light = wet ? Hex(0x6B4226) : Hex(0x9A6A40);
-    const Rgba dark = wet ? Hex(0x3E2414) : Hex(0x6E4727);
-    c.FillRoundRect(2, 4, w - 4, h - 8, 12, [=](float px, float py) {
-        const float furrow = 0.5f + 0.5f * std::sin((py - 4) / (h - 8) * 3 * 6.2831853f);
-        return Mix(Mix(light, dark, furrow * 0.7f), dark, Noise(px, py, 4, s) * 0.4f);
+    const Rgba earth = wet ? Hex(0x5E3A22) : Hex(0x8E6039);
+    const Rgba groove = wet ? Hex(0x38210F) : Hex(0x5E3C20);
+    SoftShadow(c, w / 2, h / 2 + 3, w / 2, h / 2 - 4, 0.25f);
+    c.FillRoundRect(2, 5, w - 4, h - 10, 10, [=](float px, float py) {
+        return Mix(Lighter(earth, 0.08f), Darker(earth, 0.12f), Noise(px, py, 5, s));
     });
-    c.StrokeRoundRect(2, 4, w - 4, h - 8, 12, 2.5f, Solid(Darker(dark, 0.3f)));
-    if (wet) c.FillEllipse(w * 0.35f, h * 0.35f, w * 0.15f, h * 0.06f, Solid(Hex(0xFFFFFF, 0.25f)));
+    // Three furrows across the bed, each with a lit ridge below it.
+    for (int k = 1; k <= 3; ++k) {
+        const float y = 5 + (h - 10) * float(k) / 4;
+        c.Line(7, y, w - 7, y, 3, Solid(WithAlpha(groove, 0.9f)));
+        c.Line(8, y + 2.5f, w - 8, y + 2.5f, 1.5f, Solid(Lighter(earth, 0.25f)));
+    }
+    Random rnd(f.seed);
+    for (int k = 0; k < 14; ++k)
+        c.FillEllipse(rnd.Uniform(8, w - 8), rnd.Uniform(9, h - 9), 1.4f, 1.1f, Solid(Lighter(earth, 0.3f)));
+    c.StrokeRoundRect(2, 5, w - 4, h - 10, 10, 2, Solid(Darker(groove, 0.2f)));
+    if (wet) c.FillEllipse(w * 0.35f, h * 0.32f, w * 0.14f, h * 0.05f, Solid(Hex(0xFFFFFF, 0.3f)));
 }
 
 void Crop(Frame& f) {
@@ -305,41 +333,42 @@ void Crop(Frame& f) {
     }
     const int stage = std::clamp(part::TrailingNumber(f.name), 0, 3);
     if (stage == 0) {
-        for (int k = 0; k < 5; ++k) c.FillEllipse(12 + float(k) * 8.5f, baseY + float(k % 2) * 4, 2, 1.6f, Solid(Hex(0xE8D29A)));
-        DrawEmoji(c, U'🌱', w / 2, baseY - 6, 14);
+        for (int k = 0; k < 5; ++k)
+            c.FillEllipse(12 + float(k) * 8.5f, baseY + float(k % 2) * 4, 2, 1.6f, Solid(Hex(0xE8D29A)));
+        DrawEmoji(c, U'🌱', w / 2, baseY - 8, 18);
         return;
     }
     if (stage == 1) {
-        DrawEmoji(c, U'🌱', w / 2 - 11, baseY - 9, 20);
-        DrawEmoji(c, U'🌱', w / 2 + 11, baseY - 7, 18);
+        DrawEmoji(c, U'🌱', w / 2 - 12, baseY - 11, 25);
+        DrawEmoji(c, U'🌱', w / 2 + 12, baseY - 9, 23);
         return;
     }
     if (stage == 2) {
-        DrawEmoji(c, U'🌿', w / 2, baseY - 16, 34);
-        DrawEmoji(c, crop, w / 2 + 8, baseY - 10, 13);
+        DrawEmoji(c, U'🌿', w / 2, baseY - 18, 40);
+        DrawEmoji(c, crop, w / 2 + 9, baseY - 10, 17);
         return;
     }
     switch (f.rule.variant) {
     case 1: // orange: a small tree hung with fruit
-        DrawEmoji(c, U'🌳', w / 2, baseY - 22, 48);
+        DrawEmoji(c, U'🌳', w / 2, baseY - 24, 54);
         for (auto [dx, dy] : {std::pair{-12.f, -26.f}, {8.f, -32.f}, {14.f, -18.f}, {-4.f, -14.f}})
             DrawEmoji(c, U'🍊', w / 2 + dx, baseY + dy, 13);
         break;
     case 3: // watermelon lying in its leaves
         DrawEmoji(c, U'🍃', w / 2 - 14, baseY - 10, 20, -20);
         DrawEmoji(c, U'🍃', w / 2 + 14, baseY - 12, 20, 30);
-        DrawEmoji(c, U'🍉', w / 2, baseY - 8, 34);
+        DrawEmoji(c, U'🍉', w / 2, baseY - 9, 40);
         break;
     case 4: // strawberries under leaves
-        DrawEmoji(c, U'🌿', w / 2, baseY - 18, 34);
-        DrawEmoji(c, U'🍓', w / 2 - 13, baseY - 6, 17);
-        DrawEmoji(c, U'🍓', w / 2 + 12, baseY - 8, 17);
-        DrawEmoji(c, U'🍓', w / 2, baseY - 2, 16);
+        DrawEmoji(c, U'🌿', w / 2, baseY - 20, 40);
+        DrawEmoji(c, U'🍓', w / 2 - 14, baseY - 6, 20);
+        DrawEmoji(c, U'🍓', w / 2 + 13, baseY - 8, 20);
+        DrawEmoji(c, U'🍓', w / 2, baseY - 2, 19);
         break;
     default: // flowers, corn, wheat: three stems
-        DrawEmoji(c, crop, w / 2 - 14, baseY - 20, 30, -12);
-        DrawEmoji(c, crop, w / 2 + 14, baseY - 20, 30, 12);
-        DrawEmoji(c, crop, w / 2, baseY - 24, 34);
+        DrawEmoji(c, crop, w / 2 - 15, baseY - 20, 34, -14);
+        DrawEmoji(c, crop, w / 2 + 15, baseY - 20, 34, 14);
+        DrawEmoji(c, crop, w / 2, baseY - 25, 38);
         break;
     }
 }
@@ -364,10 +393,19 @@ void Barn(Frame& f) {
     c.StrokeRoundRect(ox + 78, oy + 36, 26, 22, 3, 3, Solid(Hex(0xF5F5F5)));
     c.Line(ox + 91, oy + 36, ox + 91, oy + 58, 2, Solid(Hex(0xF5F5F5)));
     // Main barn with its gambrel roof; the ridge is where the rooster stands.
-    c.FillPolygon({{ox - 118, oy - 6}, {ox - 118, oy + 98}, {ox + 60, oy + 98}, {ox + 60, oy - 6}, {ox - 29, oy - 30}},
-                  boards(Hex(0xC0392B)));
-    c.FillPolygon({{ox - 126, oy - 4}, {ox - 104, oy - 30}, {ox - 29, oy - 44}, {ox + 46, oy - 30}, {ox + 68, oy - 4},
-                   {ox + 60, oy + 2}, {ox + 40, oy - 22}, {ox - 29, oy - 34}, {ox - 98, oy - 22}, {ox - 118, oy + 2}},
+    c.FillPolygon(
+        {{ox - 118, oy - 6}, {ox - 118, oy + 98}, {ox + 60, oy + 98}, {ox + 60, oy - 6}, {ox - 29, oy - 30}},
+        boards(Hex(0xC0392B)));
+    c.FillPolygon({{ox - 126, oy - 4},
+                   {ox - 104, oy - 30},
+                   {ox - 29, oy - 44},
+                   {ox + 46, oy - 30},
+                   {ox + 68, oy - 4},
+                   {ox + 60, oy + 2},
+                   {ox + 40, oy - 22},
+                   {ox - 29, oy - 34},
+                   {ox - 98, oy - 22},
+                   {ox - 118, oy + 2}},
                   Vertical(oy - 44, Hex(0x795548), oy, Hex(0x4E342E)));
     c.StrokeEllipse(ox - 29, oy - 14, 9, 9, 3, Solid(Hex(0xF5F5F5)));
     c.FillEllipse(ox - 29, oy - 14, 7, 7, Solid(Hex(0x3E2723)));
@@ -390,7 +428,8 @@ void BarnPart(Frame& f) {
             return Mix(Hex(0xC9A36B, 0.9f), Hex(0xA9824E, 0.9f), Noise(px, py, 6, s));
         };
         c.FillEllipse(w / 2, h * 0.9f, w / 2 - 2, h * 0.14f, dirt);
-        c.FillPolygon({{w / 2 - 102, h * 0.86f}, {w / 2 - 2, h * 0.86f}, {w / 2 + 8, h}, {w / 2 - 112, h}}, dirt);
+        c.FillPolygon({{w / 2 - 102, h * 0.86f}, {w / 2 - 2, h * 0.86f}, {w / 2 + 8, h}, {w / 2 - 112, h}},
+                      dirt);
         return;
     }
     // Closed doors: two leaves with white braces.
@@ -403,7 +442,9 @@ void BarnPart(Frame& f) {
     }
 }
 
-void Well(Frame& f) { part::WellBody(f.canvas, f.W() / 2, f.H() / 2, 0, -1); }
+void Well(Frame& f) {
+    part::WellBody(f.canvas, f.W() / 2, f.H() / 2, 0, -1);
+}
 
 void Crates(Frame& f) {
     if (f.count > 1 || f.rule.variant == 1) {
@@ -430,11 +471,16 @@ void PowderBag(Frame& f) {
     Canvas& c = f.canvas;
     const float w = f.W(), h = f.H();
     SoftShadow(c, w / 2, h - 6, 28, 6);
-    c.FillPolygon({{w / 2 - 26, h - 6}, {w / 2 - 30, h * 0.55f}, {w / 2 - 14, h * 0.3f}, {w / 2 + 14, h * 0.3f},
-                   {w / 2 + 30, h * 0.55f}, {w / 2 + 26, h - 6}},
+    c.FillPolygon({{w / 2 - 26, h - 6},
+                   {w / 2 - 30, h * 0.55f},
+                   {w / 2 - 14, h * 0.3f},
+                   {w / 2 + 14, h * 0.3f},
+                   {w / 2 + 30, h * 0.55f},
+                   {w / 2 + 26, h - 6}},
                   Radial(w / 2 - 8, h * 0.5f, h * 0.6f, Hex(0xB39DDB), Hex(0x5E35B1)));
-    c.FillPolygon({{w / 2 - 14, h * 0.3f}, {w / 2 - 20, h * 0.14f}, {w / 2 + 20, h * 0.14f}, {w / 2 + 14, h * 0.3f}},
-                  Solid(Hex(0x7E57C2)));
+    c.FillPolygon(
+        {{w / 2 - 14, h * 0.3f}, {w / 2 - 20, h * 0.14f}, {w / 2 + 20, h * 0.14f}, {w / 2 + 14, h * 0.3f}},
+        Solid(Hex(0x7E57C2)));
     c.Line(w / 2 - 15, h * 0.3f, w / 2 + 15, h * 0.3f, 4, Solid(Hex(0xFFD54A)));
     StarShape(c, w / 2, h * 0.62f, 13, 5.5f, Solid(Hex(0xFFEB3B)));
     Sparkle(c, w / 2 - 18, h * 0.12f, 7, Hex(0xFFF59D));
@@ -457,7 +503,8 @@ void Pen(Frame& f) {
     {
         // The pen's ground lies where the cow's footprint is: centre
         // (-3, 12) from the picture centre for the ground picture.
-        const float gx = f.rule.variant == 1 ? w / 2 - 3 : w / 2, gy = f.rule.variant == 1 ? h / 2 + 12 : h / 2;
+        const float gx = f.rule.variant == 1 ? w / 2 - 3 : w / 2,
+                    gy = f.rule.variant == 1 ? h / 2 + 12 : h / 2;
         c.FillEllipse(gx, gy + 8, 96, 50, dirt);
         part::Fence(c, gx - 96, gx + 96, gy - 56, gy - 20, Hex(0xB07A45));
         if (f.rule.variant == 0) {
@@ -480,7 +527,8 @@ void Pen(Frame& f) {
         c.FillRoundRect(8, fy + 6, w - 16, h - fy - 10, 10, straw);
         // Hen house, its door where the nest sits.
         c.FillRect(18, 18, 74, 64, [=](float px, float py) {
-            return std::fmod(py + 100, 10.0f) < 1.2f ? Hex(0x8E5B2F) : Mix(Hex(0xE0B070), Hex(0xC8914F), Noise(px, py, 5, s));
+            return std::fmod(py + 100, 10.0f) < 1.2f ? Hex(0x8E5B2F)
+                                                     : Mix(Hex(0xE0B070), Hex(0xC8914F), Noise(px, py, 5, s));
         });
         c.FillPolygon({{10, 22}, {55, -2}, {100, 22}}, Vertical(0, Hex(0xC0392B), 22, Hex(0x8E2A1F)));
         c.FillRoundRect(36, 46, 34, 36, 14, Solid(Hex(0x3E2723)));
@@ -497,9 +545,12 @@ void PenPart(Frame& f) {
     case 0: // trough: the number is the hay in it (1 empty .. 4 full)
     {
         const int level = std::clamp(part::TrailingNumber(f.name) - 1, 0, 3);
-        c.FillPolygon({{2, 10}, {w - 2, 10}, {w - 8, h - 4}, {8, h - 4}}, Vertical(10, Hex(0xA8713A), h, Hex(0x6E4727)));
+        c.FillPolygon({{2, 10}, {w - 2, 10}, {w - 8, h - 4}, {8, h - 4}},
+                      Vertical(10, Hex(0xA8713A), h, Hex(0x6E4727)));
         c.FillRect(4, 8, w - 8, 5, Solid(Hex(0x7A4E26)));
-        for (int k = 0; k < level * 2; ++k) DrawEmoji(c, RuleEmoji(f), 12 + float(k) * 6.5f, 10 - float(k % 2) * 2, 16, float(k % 3) * 15 - 15);
+        for (int k = 0; k < level * 2; ++k)
+            DrawEmoji(c, RuleEmoji(f), 12 + float(k) * 6.5f, 10 - float(k % 2) * 2, 16,
+                      float(k % 3) * 15 - 15);
         break;
     }
     case 1: // the cow pen's front fence
@@ -513,10 +564,12 @@ void PenPart(Frame& f) {
         break;
     case 4: // empty nest
     case 5: // nest with eggs
-        c.FillEllipse(w / 2, h / 2 + 4, w / 2 - 2, h / 2 - 5, Radial(w / 2, h / 2, w / 2, Hex(0xE9C977), Hex(0xA67C2E)));
+        c.FillEllipse(w / 2, h / 2 + 4, w / 2 - 2, h / 2 - 5,
+                      Radial(w / 2, h / 2, w / 2, Hex(0xE9C977), Hex(0xA67C2E)));
         c.FillEllipse(w / 2, h / 2 + 2, w / 2 - 9, h / 2 - 10, Solid(Hex(0x8A6428)));
         if (f.rule.variant == 5)
-            for (int k = 0; k < 3; ++k) DrawEmoji(c, U'🥚', w / 2 + float(k - 1) * 10, h / 2 - 2 + float(k % 2) * 2, 14);
+            for (int k = 0; k < 3; ++k)
+                DrawEmoji(c, U'🥚', w / 2 + float(k - 1) * 10, h / 2 - 2 + float(k % 2) * 2, 14);
         break;
     case 6: // feed bowl: 1 empty .. 4 full
     {
@@ -524,7 +577,8 @@ void PenPart(Frame& f) {
         c.FillEllipse(w / 2, h / 2 + 3, w / 2 - 1, h / 2 - 5, Solid(Hex(0x90A4AE)));
         c.FillEllipse(w / 2, h / 2, w / 2 - 4, h / 2 - 8, Solid(Hex(0x546E7A)));
         for (int k = 0; k < level * 3; ++k)
-            c.FillEllipse(w / 2 - 10 + float(k % 5) * 5, h / 2 - 1 + float(k / 5) * 2, 2.5f, 2, Solid(Hex(0xFFD54A)));
+            c.FillEllipse(w / 2 - 10 + float(k % 5) * 5, h / 2 - 1 + float(k / 5) * 2, 2.5f, 2,
+                          Solid(Hex(0xFFD54A)));
         break;
     }
     default: // shears hanging on the sheep pen's right post
@@ -572,7 +626,8 @@ void MakerSupply(Frame& f) {
     const Spot s = kSpots[f.rule.variant];
     const float x = cx + s.x, y = cy + s.y;
     // A little basket; filled it shows the ingredient.
-    c.FillPolygon({{x - 11, y}, {x + 11, y}, {x + 8, y + 10}, {x - 8, y + 10}}, Vertical(y, Hex(0xC8914F), y + 10, Hex(0x8A5A2B)));
+    c.FillPolygon({{x - 11, y}, {x + 11, y}, {x + 8, y + 10}, {x - 8, y + 10}},
+                  Vertical(y, Hex(0xC8914F), y + 10, Hex(0x8A5A2B)));
     c.StrokeEllipse(x, y, 11, 3, 1.5f, Solid(Hex(0x6E4727)));
     if (full) DrawEmoji(c, e, x, y - 5, 18);
 }

@@ -1,10 +1,11 @@
 // Large pictures: the farm field and tool bar, the chapter map, the trophy
 // room, the title screen, comic backgrounds, logos, tips and credits.
-#include <algorithm>
-#include <cmath>
-
 #include "tools/art_paint.h"
 #include "tools/art_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace art::paint {
 
@@ -15,17 +16,23 @@ constexpr float kTau = 6.2831853f;
 void Cloud(Canvas& c, float cx, float cy, float size, float alpha) {
     const struct {
         float x, y, r;
-    } puffs[] = {{-0.55f, 0.1f, 0.32f}, {-0.2f, -0.15f, 0.42f}, {0.25f, -0.1f, 0.38f}, {0.6f, 0.12f, 0.28f}, {0, 0.15f, 0.4f}};
+    } puffs[] = {{-0.55f, 0.1f, 0.32f},
+                 {-0.2f, -0.15f, 0.42f},
+                 {0.25f, -0.1f, 0.38f},
+                 {0.6f, 0.12f, 0.28f},
+                 {0, 0.15f, 0.4f}};
     for (const auto& p : puffs)
         c.FillEllipse(cx + p.x * size, cy + p.y * size + size * 0.06f, p.r * size, p.r * size * 0.8f,
                       Solid(Hex(0xB8C7D6, alpha * 0.6f)));
     for (const auto& p : puffs)
-        c.FillEllipse(cx + p.x * size, cy + p.y * size, p.r * size, p.r * size * 0.8f,
-                      Vertical(cy - size * 0.5f, Hex(0xFFFFFF, alpha), cy + size * 0.4f, Hex(0xE8F1FA, alpha)));
+        c.FillEllipse(
+            cx + p.x * size, cy + p.y * size, p.r * size, p.r * size * 0.8f,
+            Vertical(cy - size * 0.5f, Hex(0xFFFFFF, alpha), cy + size * 0.4f, Hex(0xE8F1FA, alpha)));
 }
 
 float HillLine(float x, float base, float amp, float wave, float phase) {
-    return base - amp * (0.6f * std::sin(x / wave + phase) + 0.4f * std::sin(x / (wave * 0.43f) + phase * 1.7f));
+    return base -
+           amp * (0.6f * std::sin(x / wave + phase) + 0.4f * std::sin(x / (wave * 0.43f) + phase * 1.7f));
 }
 
 void Hills(Canvas& c, uint32_t seed, float top) {
@@ -33,7 +40,8 @@ void Hills(Canvas& c, uint32_t seed, float top) {
     const struct {
         float base, amp, wave;
         uint32_t light, dark;
-    } layers[] = {{top + 60, 40, 160, 0x9CCF7A, 0x7CB85A}, {top + 130, 50, 120, 0x7CC25A, 0x5FA845},
+    } layers[] = {{top + 60, 40, 160, 0x9CCF7A, 0x7CB85A},
+                  {top + 130, 50, 120, 0x7CC25A, 0x5FA845},
                   {top + 220, 35, 200, 0x5FA845, 0x4A8F36}};
     int i = 0;
     for (const auto& l : layers) {
@@ -79,7 +87,8 @@ void FarmField(Frame& f) {
         const float x = rnd.Uniform(10, w - 10), y = rnd.Uniform(30, h - 6);
         for (int p = 0; p < 5; ++p) {
             const float a = float(p) / 5 * kTau;
-            c.FillEllipse(x + std::cos(a) * 2.2f, y + std::sin(a) * 2.2f, 1.6f, 1.6f, Solid(Hex(0xFFFFFF, 0.9f)));
+            c.FillEllipse(x + std::cos(a) * 2.2f, y + std::sin(a) * 2.2f, 1.6f, 1.6f,
+                          Solid(Hex(0xFFFFFF, 0.9f)));
         }
         c.FillEllipse(x, y, 1.3f, 1.3f, Solid(Hex(0xFFD54A)));
     }
@@ -89,7 +98,8 @@ void FarmField(Frame& f) {
         c.FillEllipse(x, 6, r, r * 0.8f, Radial(x - 4, 0, r, Hex(0x4E9A36), Hex(0x2F6B22)));
     }
     for (float y = 0; y < h; y += 20)
-        for (float x : {-2.0f, w + 2}) c.FillEllipse(x, y, 8, 12, Radial(x, y, 10, Hex(0x4E9A36), Hex(0x2F6B22)));
+        for (float x : {-2.0f, w + 2})
+            c.FillEllipse(x, y, 8, 12, Radial(x, y, 10, Hex(0x4E9A36), Hex(0x2F6B22)));
 }
 
 void ToolBar(Frame& f) {
@@ -128,16 +138,19 @@ void ChapterMap(Frame& f) {
     });
     // A river and the road through the eight chapters.
     std::vector<Point> river;
-    for (float t = 0; t <= 1.001f; t += 0.02f) river.push_back({w * (0.08f + 0.84f * t), h * (0.55f + 0.12f * std::sin(t * 7))});
+    for (float t = 0; t <= 1.001f; t += 0.02f)
+        river.push_back({w * (0.08f + 0.84f * t), h * (0.55f + 0.12f * std::sin(t * 7))});
     for (size_t i = 1; i < river.size(); ++i)
         c.Line(river[i - 1].x, river[i - 1].y, river[i].x, river[i].y, 9, Solid(Hex(0x4FA3D9)));
-    const Point road[] = {{516, 182}, {802, 224}, {215, 169}, {833, 408}, {653, 582}, {172, 382}, {259, 552}, {513, 371}};
+    const Point road[] = {{516, 182}, {802, 224}, {215, 169}, {833, 408},
+                          {653, 582}, {172, 382}, {259, 552}, {513, 371}};
     for (size_t i = 1; i < std::size(road); ++i) {
         const Point a = road[i - 1], b = road[i];
         const float len = std::hypot(b.x - a.x, b.y - a.y);
         for (float d = 0; d < len; d += 18) {
             const float t = d / len;
-            c.FillEllipse(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 3.5f, 3.5f, Solid(Hex(0x8A5A2B, 0.8f)));
+            c.FillEllipse(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 3.5f, 3.5f,
+                          Solid(Hex(0x8A5A2B, 0.8f)));
         }
     }
     Random rnd(f.seed);
@@ -167,20 +180,33 @@ void TrophyRoom(Frame& f) {
     });
     c.FillRect(0, 596, w, 8, Solid(Hex(0x6D4526)));
     // A window on the wall.
-    c.FillRoundRect(590, 70, 140, 150, 8, Vertical(70, Hex(0x8FD3F4), 220, Hex(0xE3F6FF)));
-    c.StrokeRoundRect(590, 70, 140, 150, 8, 8, Solid(Hex(0x8A5A2B)));
-    c.Line(660, 70, 660, 220, 5, Solid(Hex(0x8A5A2B)));
-    c.Line(590, 145, 730, 145, 5, Solid(Hex(0x8A5A2B)));
-    // Cabinets behind the shelves.
-    c.FillRoundRect(150, 240, 380, 400, 10, Solid(Hex(0x7A4E26, 0.35f)));
-    c.FillRoundRect(730, 210, 230, 330, 10, Solid(Hex(0x7A4E26, 0.35f)));
+    c.FillRoundRect(400, 50, 140, 150, 8, Vertical(50, Hex(0x8FD3F4), 200, Hex(0xE3F6FF)));
+    c.StrokeRoundRect(400, 50, 140, 150, 8, 8, Solid(Hex(0x8A5A2B)));
+    c.Line(470, 50, 470, 200, 5, Solid(Hex(0x8A5A2B)));
+    c.Line(400, 125, 540, 125, 5, Solid(Hex(0x8A5A2B)));
+    // Glass cabinets round the shelves.
+    for (auto [x, y, cw, ch] :
+         {std::array<float, 4>{140, 250, 460, 400}, std::array<float, 4>{700, 200, 290, 370}}) {
+        c.FillRoundRect(x, y, cw, ch, 12, Solid(Hex(0x7A4E26)));
+        c.FillRoundRect(x + 12, y + 12, cw - 24, ch - 24, 8,
+                        Vertical(y, Hex(0xFFF3D6), y + ch, Hex(0xE7C98A)));
+        c.FillPolygon({{x + 30, y + 12},
+                       {x + 70, y + 12},
+                       {x + 20, y + ch - 12},
+                       {x + 12, y + ch - 12},
+                       {x + 12, y + 40}},
+                      Solid(Hex(0xFFFFFF, 0.25f)));
+    }
     // A shelf under every trophy of the room (positions of the shelf list).
-    const Point trophies[] = {{201, 342}, {314, 367}, {414, 404}, {473, 410}, {228, 592}, {347, 578}, {453, 572}, {545, 572},
-                              {771, 297}, {818, 291}, {868, 285}, {924, 279}, {798, 377}, {897, 371}, {794, 485}, {899, 488}};
+    const Point trophies[] = {{201, 342}, {314, 367}, {414, 404}, {473, 410}, {228, 592}, {347, 578},
+                              {453, 572}, {545, 572}, {771, 297}, {818, 291}, {868, 285}, {924, 279},
+                              {798, 377}, {897, 371}, {794, 485}, {899, 488}};
     for (const Point& p : trophies) {
         WoodPanel(c, p.x - 46, p.y + 48, 92, 12, 3, uint64_t(p.x), Hex(0x8A5A2B));
-        c.FillPolygon({{p.x - 30, p.y + 60}, {p.x - 22, p.y + 60}, {p.x - 30, p.y + 74}}, Solid(Hex(0x5D3A1E)));
-        c.FillPolygon({{p.x + 30, p.y + 60}, {p.x + 22, p.y + 60}, {p.x + 30, p.y + 74}}, Solid(Hex(0x5D3A1E)));
+        c.FillPolygon({{p.x - 30, p.y + 60}, {p.x - 22, p.y + 60}, {p.x - 30, p.y + 74}},
+                      Solid(Hex(0x5D3A1E)));
+        c.FillPolygon({{p.x + 30, p.y + 60}, {p.x + 22, p.y + 60}, {p.x + 30, p.y + 74}},
+                      Solid(Hex(0x5D3A1E)));
     }
     // The diploma on the wall, from (753, 593) to (928, 752).
     c.FillRoundRect(753, 593, 175, 159, 6, Solid(Hex(0x8A5A2B)));
@@ -209,8 +235,8 @@ void TitleHills(Frame& f) {
     Random rnd(f.seed);
     for (int k = 0; k < 12; ++k) {
         const float x = rnd.Uniform(20, f.W() - 20);
-        DrawEmoji(f.canvas, k % 2 ? U'🌳' : U'🌲', x, HillLine(x, 490, 40, 160, float(f.seed % 100) * 0.1f) - 14,
-                  rnd.Uniform(26, 40));
+        DrawEmoji(f.canvas, k % 2 ? U'🌳' : U'🌲', x,
+                  HillLine(x, 490, 40, 160, float(f.seed % 100) * 0.1f) - 14, rnd.Uniform(26, 40));
     }
 }
 
@@ -221,7 +247,8 @@ void TitleScene(Frame& f) {
     // the cat (top-left at 408, 550) and the hen (897, 616) are drawn over it.
     SoftShadow(c, 190, 660, 150, 18);
     c.FillRect(80, 480, 220, 180, [](float x, float y) {
-        return std::fmod(y, 14.0f) < 1.5f ? Hex(0xC9A27A) : Mix(Hex(0xFFF1D6), Hex(0xF0DDBB), std::fmod(x, 7.0f) / 7);
+        return std::fmod(y, 14.0f) < 1.5f ? Hex(0xC9A27A)
+                                          : Mix(Hex(0xFFF1D6), Hex(0xF0DDBB), std::fmod(x, 7.0f) / 7);
     });
     c.FillPolygon({{60, 490}, {190, 390}, {320, 490}}, Vertical(390, Hex(0xD84335), 490, Hex(0x9E2A20)));
     c.FillRect(250, 400, 26, 60, Solid(Hex(0x8D6E63)));
@@ -230,7 +257,8 @@ void TitleScene(Frame& f) {
         c.FillRoundRect(x, 520, 40, 40, 4, Vertical(520, Hex(0x8FD3F4), 560, Hex(0xE3F6FF)));
         c.StrokeRoundRect(x, 520, 40, 40, 4, 4, Solid(Hex(0xFFFFFF)));
     }
-    for (int k = 0; k < 9; ++k) DrawEmoji(c, U'🌻', 560 + float(k) * 40, 650 - float(k % 2) * 10, 46);
+    for (int k = 0; k < 9; ++k)
+        DrawEmoji(c, U'🌻', 560 + float(k) * 40, 650 - float(k % 2) * 10, 46);
     part::Fence(c, 0, w, 680, 740, Hex(0xC8914F));
     c.FillRect(0, 738, w, h - 738, Vertical(738, Hex(0x5FA845), h, Hex(0x4A8F36)));
 }
@@ -245,8 +273,10 @@ void Clouds(Frame& f) {
     // A strip that joins its own ends, for the title screen's scrolling.
     Random rnd(f.seed);
     for (int k = 0; k < 6; ++k) {
-        const float x = float(k) * w / 6 + rnd.Uniform(0, 60), y = rnd.Uniform(60, h * 0.55f), size = rnd.Uniform(90, 150);
-        for (float shift : {-w, 0.0f, w}) Cloud(c, x + shift, y, size, 0.95f);
+        const float x = float(k) * w / 6 + rnd.Uniform(0, 60), y = rnd.Uniform(60, h * 0.55f),
+                    size = rnd.Uniform(90, 150);
+        for (float shift : {-w, 0.0f, w})
+            Cloud(c, x + shift, y, size, 0.95f);
     }
 }
 
@@ -256,7 +286,8 @@ void ComicBackground(Frame& f) {
     const uint32_t s = uint32_t(f.seed);
     if (f.rule.variant == 0) { // hills under a wide sky
         c.FillRect(0, 0, w, h, Vertical(0, Hex(0x5DB6F0), h * 0.6f, Hex(0xDDF2FF)));
-        for (int k = 0; k < 4; ++k) Cloud(c, 120 + float(k) * 260, 90 + float(k % 2) * 40, 90, 0.95f);
+        for (int k = 0; k < 4; ++k)
+            Cloud(c, 120 + float(k) * 260, 90 + float(k % 2) * 40, 90, 0.95f);
         Hills(c, s, 380);
         part::Fence(c, 0, w, 640, 700, Hex(0xC8914F));
         return;
@@ -265,7 +296,8 @@ void ComicBackground(Frame& f) {
     c.Map([&](int x, int y, Rgba) {
         const float fx = float(x), fy = float(y);
         if (fy > 560) {
-            const Rgba wood = Mix(Hex(0xA8713A), Hex(0x8A5A2B), Noise(std::floor(fx / 90) * 7, fy * 0.1f, 1, s));
+            const Rgba wood =
+                Mix(Hex(0xA8713A), Hex(0x8A5A2B), Noise(std::floor(fx / 90) * 7, fy * 0.1f, 1, s));
             return std::fmod(fx, 90.0f) < 2 ? Hex(0x5D3A1E) : wood;
         }
         const bool dot = std::fmod(fx + std::floor(fy / 40) * 20, 40.0f) < 6 && std::fmod(fy, 40.0f) < 6;
@@ -304,7 +336,8 @@ void MapRegion(Frame& f) {
     Canvas& c = f.canvas;
     const float w = f.W(), h = f.H();
     static const char32_t kLandmarks[] = {U'🌻', U'🐄', U'🌲', U'🏞', U'🏘', U'⛰', U'🍓', U'🏰'};
-    static const uint32_t kLand[] = {0xB7E07A, 0x9CCF7A, 0x6FAF55, 0x7FC4A8, 0xE7C98A, 0xB9A58C, 0xE8A0A0, 0xC5B3E6};
+    static const uint32_t kLand[] = {0xB7E07A, 0x9CCF7A, 0x6FAF55, 0x7FC4A8,
+                                     0xE7C98A, 0xB9A58C, 0xE8A0A0, 0xC5B3E6};
     const int chapter = std::clamp(part::TrailingNumber(f.name.substr(0, 4)), 1, 8);
     const uint32_t s = uint32_t(f.seed);
     const Rgba land = Hex(kLand[chapter - 1]);
@@ -315,7 +348,8 @@ void MapRegion(Frame& f) {
     DrawEmoji(c, kLandmarks[chapter - 1], w / 2, h / 2, h * 0.55f);
     // A flag with the chapter's number.
     c.Line(w * 0.78f, h * 0.2f, w * 0.78f, h * 0.52f, 3, Solid(Hex(0x5D3A1E)));
-    c.FillPolygon({{w * 0.78f, h * 0.2f}, {w * 0.93f, h * 0.27f}, {w * 0.78f, h * 0.34f}}, Solid(Hex(0xE53935)));
+    c.FillPolygon({{w * 0.78f, h * 0.2f}, {w * 0.93f, h * 0.27f}, {w * 0.78f, h * 0.34f}},
+                  Solid(Hex(0xE53935)));
     Label(c, std::to_string(chapter), w * 0.7f, h * 0.78f, 22, Hex(0xFFFFFF));
     if (f.rule.variant == 1) {
         Greyed(c, 0.55f);
@@ -331,8 +365,9 @@ void ComicPage(Frame& f) {
         c.StrokeRoundRect(7, 7, w - 14, h - 14, 7, 2, Solid(Hex(0xFFFFFF, 0.8f)));
         return;
     }
-    static const char32_t kScenes[][2] = {{U'👧', U'🌻'}, {U'🐄', U'🥛'}, {U'🐑', U'🧶'}, {U'🐔', U'🥚'}, {U'🦚', U'🪶'},
-                                          {U'🥧', U'🍦'}, {U'😈', U'🧨'}, {U'🧙', U'✨'}, {U'🏆', U'🎉'}, {U'🎬', U'⭐'}};
+    static const char32_t kScenes[][2] = {
+        {U'👧', U'🌻'},    {U'🐄', U'🥛'}, {U'🐑', U'🧶'}, {U'🐔', U'🥚'}, {U'🦚', U'🪶'},
+        {U'🥧', U'🍦'}, {U'😈', U'🧨'}, {U'🧙', U'✨'}, {U'🏆', U'🎉'},    {U'🎬', U'⭐'}};
     const int number = std::clamp(part::TrailingNumber(f.name.substr(0, 7)), 1, 10);
     c.FillRoundRect(2, 2, w - 4, h - 4, 6, Solid(Hex(0xFFFFFF)));
     c.StrokeRoundRect(2, 2, w - 4, h - 4, 6, 2, Solid(Hex(0x424242)));
@@ -353,16 +388,19 @@ void TipPicture(Frame& f) {
     Canvas& c = f.canvas;
     const float w = f.W(), h = f.H();
     static const char32_t kSets[][3] = {
-        {U'👧', U'🌷', U'🧺'}, {U'🌱', U'💧', U'🌷'}, {U'📦', U'🌾', U'🏠'}, {U'🐄', U'🌾', U'🥛'}, {U'🐑', U'✂', U'🧶'},
-        {U'🐔', U'🌽', U'🥚'}, {U'🦚', U'💧', U'🪶'}, {U'🥧', U'🍓', U'🥚'}, {U'🍦', U'🥛', U'❄'}, {U'🧶', U'🌷', U'🧥'},
-        {U'🫕', U'✨', U'⭐'}, {U'🐈', U'🐀', U'🧹'}, {U'🦚', U'🚫', U'🦚'}, {U'⏰', U'💰', U'⭐'}, {U'🛒', U'🌱', U'💰'}};
+        {U'👧', U'🌷', U'🧺'},    {U'🌱', U'💧', U'🌷'},       {U'📦', U'🌾', U'🏠'},
+        {U'🐄', U'🌾', U'🥛'},    {U'🐑', U'✂', U'🧶'},    {U'🐔', U'🌽', U'🥚'},
+        {U'🦚', U'💧', U'🪶'}, {U'🥧', U'🍓', U'🥚'}, {U'🍦', U'🥛', U'❄'},
+        {U'🧶', U'🌷', U'🧥'}, {U'🫕', U'✨', U'⭐'},    {U'🐈', U'🐀', U'🧹'},
+        {U'🦚', U'🚫', U'🦚'}, {U'⏰', U'💰', U'⭐'},       {U'🛒', U'🌱', U'💰'}};
     const int tip = std::max(1, part::TrailingNumber(f.name));
     const auto& set = kSets[size_t(tip - 1) % std::size(kSets)];
     WoodPanel(c, 0, 0, w, h, 10, f.seed);
     c.FillRoundRect(8, 8, w - 16, h - 16, 6, Vertical(8, Hex(0xDDF2FF), h, Hex(0xC8E6A0)));
     c.FillRect(8, h * 0.7f, w - 16, h * 0.3f - 8, Solid(Hex(0x8BC34A, 0.5f)));
     for (int k = 0; k < 3; ++k)
-        DrawEmoji(c, set[k], w * (0.22f + 0.28f * float(k)), h / 2 + (k == 1 ? -6.0f : 4.0f), k == 1 ? 84.0f : 66.0f);
+        DrawEmoji(c, set[k], w * (0.22f + 0.28f * float(k)), h / 2 + (k == 1 ? -6.0f : 4.0f),
+                  k == 1 ? 84.0f : 66.0f);
     if (tip > 15) Label(c, std::to_string(tip), w - 26, 24, 16, Hex(0xFFFFFF));
 }
 
@@ -389,7 +427,8 @@ void Logo(Frame& f) {
     DrawText(c, "Zindle", w / 2, h * 0.32f, top);
     DrawText(c, "Farm", w / 2, h * 0.7f, bottom);
     if (glow) {
-        for (int k = 0; k < 7; ++k) Sparkle(c, w * (0.12f + 0.13f * float(k)), h * (k % 2 ? 0.12f : 0.88f), 10, Hex(0xFFFDE7));
+        for (int k = 0; k < 7; ++k)
+            Sparkle(c, w * (0.12f + 0.13f * float(k)), h * (k % 2 ? 0.12f : 0.88f), 10, Hex(0xFFFDE7));
     } else {
         DrawEmoji(c, U'🌻', w * 0.1f, h * 0.68f, h * 0.36f, -10);
         DrawEmoji(c, U'🐄', w * 0.9f, h * 0.68f, h * 0.34f);
@@ -400,7 +439,8 @@ void SignBoard(Frame& f) {
     Canvas& c = f.canvas;
     const float w = f.W(), h = f.H();
     const Rgba wood = Hex(f.rule.colour);
-    for (float x : {w * 0.2f, w * 0.8f}) c.FillRect(x - 8, h * 0.55f, 16, h * 0.45f, Solid(Darker(wood, 0.35f)));
+    for (float x : {w * 0.2f, w * 0.8f})
+        c.FillRect(x - 8, h * 0.55f, 16, h * 0.45f, Solid(Darker(wood, 0.35f)));
     WoodPanel(c, 10, 20, w - 20, h * 0.6f, 18, f.seed, wood);
     c.StrokeRoundRect(22, 32, w - 44, h * 0.6f - 24, 10, 2, Solid(Hex(0xFFFFFF, 0.35f)));
     DrawEmoji(c, RuleEmoji(f), 80, 20 + h * 0.3f, h * 0.32f);

@@ -1,11 +1,11 @@
 // Windows, the HUD plank, buttons, bars, pointers, speech bubbles,
 // portraits, trophies and the comic figures.
+#include "tools/art_paint.h"
+#include "tools/art_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include "tools/art_paint.h"
-#include "tools/art_rules.h"
 
 namespace art::paint {
 
@@ -13,12 +13,14 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 
-bool Hovered(const Frame& f) { return part::NameEndsWith(f.name, "mo"); }
+bool Hovered(const Frame& f) {
+    return part::NameEndsWith(f.name, "mo");
+}
 
 // One face per character number, the same in portraits and customer cards;
 // 1 is the heroine.
 char32_t CharacterFace(int number) {
-    static const char32_t kFaces[] = {U'👧', U'👩', U'👨', U'👵', U'👴', U'🧔', U'👱',
+    static const char32_t kFaces[] = {U'👧', U'👩',    U'👨',    U'👵', U'👴', U'🧔', U'👱',
                                       U'👸', U'🤠', U'🧓', U'👲', U'👳', U'🧕'};
     return kFaces[(std::max(1, number) - 1) % 13];
 }
@@ -52,7 +54,8 @@ void Window(Frame& f) {
     case 2: { // the customer list: a notepad with ruled lines
         WoodPanel(c, 2, 2, w - 4, h - 4, 16, f.seed);
         c.FillRoundRect(16, 16, w - 32, h - 32, 8, Solid(Hex(0xFFFDF4)));
-        for (float y = 70; y < h - 30; y += 30) c.Line(28, y, w - 28, y, 1, Solid(Hex(0x90CAF9, 0.7f)));
+        for (float y = 70; y < h - 30; y += 30)
+            c.Line(28, y, w - 28, y, 1, Solid(Hex(0x90CAF9, 0.7f)));
         c.Line(60, 20, 60, h - 20, 1.5f, Solid(Hex(0xEF9A9A, 0.8f)));
         c.StrokeRoundRect(16, 16, w - 32, h - 32, 8, 2, Solid(Hex(0x7A4E26, 0.8f)));
         break;
@@ -144,7 +147,8 @@ void CardStack(Frame& f) {
     for (int k = cards - 1; k >= 0; --k) {
         const float x = 2 + float(k) * 4, y = 2 + float(cards - 1 - k) * 3;
         c.FillRoundRect(x, y, cw, ch, 6, Solid(k == 0 ? paper : Darker(paper, 0.12f * float(k))));
-        c.StrokeRoundRect(x, y, cw, ch, 6, Hovered(f) ? 2.5f : 1.5f, Solid(Hovered(f) ? Hex(0xFF8F00) : Hex(0x8A5A2B)));
+        c.StrokeRoundRect(x, y, cw, ch, 6, Hovered(f) ? 2.5f : 1.5f,
+                          Solid(Hovered(f) ? Hex(0xFF8F00) : Hex(0x8A5A2B)));
     }
 }
 
@@ -183,10 +187,15 @@ void Banner(Frame& f) {
     // Folded ends behind, then the band.
     for (int side = 0; side < 2; ++side) {
         const float x0 = side == 0 ? 2 : w - 2, x1 = side == 0 ? 60 : w - 60;
-        c.FillPolygon({{x0, h * 0.3f}, {x1, h * 0.3f}, {x1, h - 4}, {x0, h - 4}, {x0 + (side == 0 ? 16 : -16), h * 0.65f}},
+        c.FillPolygon({{x0, h * 0.3f},
+                       {x1, h * 0.3f},
+                       {x1, h - 4},
+                       {x0, h - 4},
+                       {x0 + (side == 0 ? 16 : -16), h * 0.65f}},
                       Solid(Darker(red, 0.3f)));
     }
-    c.FillRoundRect(40, 4, w - 80, h * 0.74f, 6, Vertical(4, Lighter(red, 0.2f), h * 0.78f, Darker(red, 0.1f)));
+    c.FillRoundRect(40, 4, w - 80, h * 0.74f, 6,
+                    Vertical(4, Lighter(red, 0.2f), h * 0.78f, Darker(red, 0.1f)));
     c.StrokeRoundRect(46, 9, w - 92, h * 0.74f - 10, 4, 1.5f, Solid(Hex(0xFFD54A, 0.8f)));
 }
 
@@ -216,7 +225,8 @@ void BigText(Frame& f) {
                           Radial(w / 2, h / 2, w / 2, Hex(0xFFF59D, 0.55f), Hex(0xFFF59D, 0)));
         }
         for (int k = 0; k < 5; ++k)
-            DrawEmoji(c, RuleEmoji(f), w * (0.12f + 0.19f * float(k)), h * (k % 2 ? 0.18f : 0.84f), 34, float(k) * 12);
+            DrawEmoji(c, RuleEmoji(f), w * (0.12f + 0.19f * float(k)), h * (k % 2 ? 0.18f : 0.84f), 34,
+                      float(k) * 12);
     }
     TextStyle style;
     style.size = h * 0.5f;
@@ -246,8 +256,9 @@ void ClockPiece(Frame& f) {
         c.StrokeEllipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, 3, Solid(col));
         for (int k = 0; k < 12; ++k) {
             const float a = float(k) / 12 * kTau;
-            c.Line(w / 2 + std::cos(a) * (w / 2 - 6), h / 2 + std::sin(a) * (h / 2 - 6), w / 2 + std::cos(a) * (w / 2 - 3),
-                   h / 2 + std::sin(a) * (h / 2 - 3), k % 3 ? 1.0f : 2.0f, Solid(col));
+            c.Line(w / 2 + std::cos(a) * (w / 2 - 6), h / 2 + std::sin(a) * (h / 2 - 6),
+                   w / 2 + std::cos(a) * (w / 2 - 3), h / 2 + std::sin(a) * (h / 2 - 3), k % 3 ? 1.0f : 2.0f,
+                   Solid(col));
         }
         c.FillEllipse(w / 2, h / 2, 2.5f, 2.5f, Solid(col));
         break;
@@ -262,7 +273,8 @@ void Bar(Frame& f) {
     const float w = f.W(), h = f.H();
     const Rgba col = Hex(f.rule.colour);
     if (f.rule.variant == 1) { // the empty groove
-        c.FillRoundRect(1, 1, w - 2, h - 2, h / 2, Vertical(0, Hex(0x3E2723, 0.85f), h, Hex(0x6D4C41, 0.85f)));
+        c.FillRoundRect(1, 1, w - 2, h - 2, h / 2,
+                        Vertical(0, Hex(0x3E2723, 0.85f), h, Hex(0x6D4C41, 0.85f)));
         c.StrokeRoundRect(1, 1, w - 2, h - 2, h / 2, 2, Solid(Hex(0xD7B98E)));
         return;
     }
@@ -282,11 +294,13 @@ void Slider(Frame& f) {
     if (f.rule.variant == 2) { // the knob
         c.FillRoundRect(2, 1, w - 4, h - 3, 6, Vertical(0, Lighter(col, 0.35f), h, Darker(col, 0.25f)));
         c.StrokeRoundRect(2, 1, w - 4, h - 3, 6, 2, Solid(Hex(0x5D4037)));
-        for (int k = -1; k <= 1; ++k) c.Line(6, h / 2 + float(k) * 5, w - 6, h / 2 + float(k) * 5, 1.2f, Solid(Hex(0x5D4037, 0.6f)));
+        for (int k = -1; k <= 1; ++k)
+            c.Line(6, h / 2 + float(k) * 5, w - 6, h / 2 + float(k) * 5, 1.2f, Solid(Hex(0x5D4037, 0.6f)));
         return;
     }
     c.FillRoundRect(1, 2, w - 2, h - 4, (h - 4) / 2,
-                    f.rule.variant == 1 ? Vertical(2, Lighter(col, 0.3f), h, Darker(col, 0.2f)) : Solid(WithAlpha(col, 0.85f)));
+                    f.rule.variant == 1 ? Vertical(2, Lighter(col, 0.3f), h, Darker(col, 0.2f))
+                                        : Solid(WithAlpha(col, 0.85f)));
     c.StrokeRoundRect(1, 2, w - 2, h - 4, (h - 4) / 2, 1.5f, Solid(Hex(0x3E2723)));
 }
 
@@ -307,10 +321,12 @@ void Pointer(Frame& f) {
     {
         const std::vector<Point> arrow = {{1, 1}, {1, 24}, {7, 18}, {11, 28}, {15, 26}, {11, 17}, {19, 17}};
         std::vector<Point> shadow;
-        for (Point p : arrow) shadow.push_back({p.x + 2, p.y + 2});
+        for (Point p : arrow)
+            shadow.push_back({p.x + 2, p.y + 2});
         c.FillPolygon(shadow, Solid(Hex(0x000000, 0.3f)));
         c.FillPolygon(arrow, Solid(Hex(0x2B1A0E)));
-        std::vector<Point> inner = {{3, 5}, {3, 20}, {7.5f, 15.5f}, {11.5f, 25}, {13, 24.3f}, {9.2f, 15}, {15, 15}};
+        std::vector<Point> inner = {{3, 5},      {3, 20},    {7.5f, 15.5f}, {11.5f, 25},
+                                    {13, 24.3f}, {9.2f, 15}, {15, 15}};
         c.FillPolygon(inner, Solid(Hex(f.rule.colour)));
         break;
     }
@@ -360,14 +376,17 @@ void Arrow(Frame& f) {
     const float w = f.W(), h = f.H();
     const Rgba col = Hex(f.rule.colour);
     const bool up = f.rule.variant == 0;
-    std::vector<Point> shape = {{w / 2, 2}, {w - 2, h * 0.48f}, {w * 0.68f, h * 0.48f}, {w * 0.68f, h - 2},
-                                {w * 0.32f, h - 2}, {w * 0.32f, h * 0.48f}, {2, h * 0.48f}};
+    std::vector<Point> shape = {{w / 2, 2},         {w - 2, h * 0.48f}, {w * 0.68f, h * 0.48f},
+                                {w * 0.68f, h - 2}, {w * 0.32f, h - 2}, {w * 0.32f, h * 0.48f},
+                                {2, h * 0.48f}};
     if (!up)
-        for (Point& p : shape) p.y = h - p.y;
+        for (Point& p : shape)
+            p.y = h - p.y;
     std::vector<Point> outline;
     c.FillPolygon(shape, Solid(Hex(0x5D3A00)));
     std::vector<Point> inner;
-    for (Point p : shape) inner.push_back({w / 2 + (p.x - w / 2) * 0.82f, h / 2 + (p.y - h / 2) * 0.86f});
+    for (Point p : shape)
+        inner.push_back({w / 2 + (p.x - w / 2) * 0.82f, h / 2 + (p.y - h / 2) * 0.86f});
     c.FillPolygon(inner, Vertical(0, Lighter(col, 0.4f), h, Darker(col, 0.1f)));
 }
 
@@ -377,7 +396,8 @@ void Particle(Frame& f) {
     if (f.rule.variant == 0) {
         Sparkle(c, w / 2, h / 2, w * 0.48f, Hex(0xFFFFFF));
     } else {
-        c.FillEllipse(w / 2, h / 2, w / 2, h / 2, Radial(w / 2, h / 2, w / 2, Hex(0xFFFFFF, 1), Hex(0xFFFFFF, 0)));
+        c.FillEllipse(w / 2, h / 2, w / 2, h / 2,
+                      Radial(w / 2, h / 2, w / 2, Hex(0xFFFFFF, 1), Hex(0xFFFFFF, 0)));
     }
 }
 
@@ -402,8 +422,10 @@ void Button(Frame& f) {
     {
         const bool over = look == ButtonLook::MouseOver || look == ButtonLook::OnMouseOver;
         c.FillRoundRect(2, 4, w - 4, h - 6, 14, Solid(Hex(0x000000, 0.25f)));
-        c.FillRoundRect(2, 2, w - 4, h - 6, 14, Radial(w / 2, h * 0.4f, w * 0.7f, Lighter(base, over ? 0.6f : 0.45f), base));
-        c.StrokeRoundRect(2, 2, w - 4, h - 6, 14, over ? 4.0f : 2.5f, Solid(over ? Hex(0xFFB300) : Darker(base, 0.5f)));
+        c.FillRoundRect(2, 2, w - 4, h - 6, 14,
+                        Radial(w / 2, h * 0.4f, w * 0.7f, Lighter(base, over ? 0.6f : 0.45f), base));
+        c.StrokeRoundRect(2, 2, w - 4, h - 6, 14, over ? 4.0f : 2.5f,
+                          Solid(over ? Hex(0xFFB300) : Darker(base, 0.5f)));
         DrawEmoji(c, e, w / 2, h * 0.46f, std::min(w, h) * 0.66f);
         break;
     }
@@ -414,10 +436,11 @@ void Button(Frame& f) {
         Rgba tab = on ? Hex(0xFFF3D6) : Hex(0xD7B98E);
         if (over) tab = Lighter(tab, 0.3f);
         c.FillRoundRect(2, 2, w - 4, h + 10, 12, Vertical(0, Lighter(tab, 0.2f), h, tab));
-        c.StrokeRoundRect(2, 2, w - 4, h + 10, 12, on ? 3.0f : 2.0f, Solid(on ? Hex(0x8A5A2B) : Hex(0xA0764A)));
+        c.StrokeRoundRect(2, 2, w - 4, h + 10, 12, on ? 3.0f : 2.0f,
+                          Solid(on ? Hex(0x8A5A2B) : Hex(0xA0764A)));
         if (e) DrawEmoji(c, e, h * 0.6f, h / 2 + 1, h * 0.56f);
-        Label(c, f.rule.label, w / 2 + (e ? h * 0.25f : 0), h / 2 + 1, h * 0.42f, on ? Hex(0x5D3A1E) : Hex(0xFFFFFF),
-              w - h * 1.4f, on ? Hex(0xFFFFFF, 0.8f) : Hex(0x5D3A1E));
+        Label(c, f.rule.label, w / 2 + (e ? h * 0.25f : 0), h / 2 + 1, h * 0.42f,
+              on ? Hex(0x5D3A1E) : Hex(0xFFFFFF), w - h * 1.4f, on ? Hex(0xFFFFFF, 0.8f) : Hex(0x5D3A1E));
         break;
     }
     case 5: // a check box
@@ -425,7 +448,8 @@ void Button(Frame& f) {
         const bool on = look == ButtonLook::On || look == ButtonLook::OnMouseOver;
         const bool over = look == ButtonLook::MouseOver || look == ButtonLook::OnMouseOver;
         c.FillRoundRect(2, 2, w - 4, h - 4, 6, Solid(over ? Hex(0xFFF8E1) : Hex(0xFFFFFF)));
-        c.StrokeRoundRect(2, 2, w - 4, h - 4, 6, over ? 3.0f : 2.0f, Solid(over ? Hex(0xFFA000) : Hex(0x5D3A1E)));
+        c.StrokeRoundRect(2, 2, w - 4, h - 4, 6, over ? 3.0f : 2.0f,
+                          Solid(over ? Hex(0xFFA000) : Hex(0x5D3A1E)));
         if (on) DrawEmoji(c, e, w / 2, h / 2, w * 0.72f);
         break;
     }
@@ -433,7 +457,8 @@ void Button(Frame& f) {
     {
         const bool over = look == ButtonLook::MouseOver;
         c.FillRoundRect(4, 3, w - 8, h - 5, 5, Vertical(0, Lighter(base, over ? 0.6f : 0.35f), h, base));
-        c.StrokeRoundRect(4, 3, w - 8, h - 5, 5, over ? 3.0f : 2.0f, Solid(over ? Hex(0xFFB300) : Darker(base, 0.5f)));
+        c.StrokeRoundRect(4, 3, w - 8, h - 5, 5, over ? 3.0f : 2.0f,
+                          Solid(over ? Hex(0xFFB300) : Darker(base, 0.5f)));
         c.FillRect(4, 8, w - 8, 3, Solid(Darker(base, 0.3f)));
         DrawEmoji(c, e, w / 2, h / 2 + 3, w * 0.58f);
         break;
@@ -455,7 +480,8 @@ void Portrait(Frame& f) {
     const int number = std::max(1, part::TrailingNumber(f.name.substr(0, 11)));
     const bool happy = f.rule.variant == 1;
     const Rgba bg = CharacterColour(number);
-    c.FillEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, Radial(w / 2, h * 0.4f, w * 0.6f, Lighter(bg, happy ? 0.6f : 0.35f), bg));
+    c.FillEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2,
+                  Radial(w / 2, h * 0.4f, w * 0.6f, Lighter(bg, happy ? 0.6f : 0.35f), bg));
     c.StrokeEllipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2, 4, Solid(happy ? Hex(0xFFC107) : Hex(0x8A5A2B)));
     DrawEmoji(c, CharacterFace(number), w / 2, h / 2 + 3, w * 0.66f);
     if (happy) {
@@ -480,8 +506,8 @@ void Face(Frame& f) {
 void Trophy(Frame& f) {
     Canvas& c = f.canvas;
     const float w = f.W(), h = f.H();
-    static const char32_t kTrophies[] = {U'🏆', U'🥇', U'🥈', U'🥉', U'🏅', U'🎖', U'👑', U'⭐',
-                                         U'🌟', U'💎', U'🏵', U'🎀', U'🌻', U'🐄', U'🧺', U'🏆'};
+    static const char32_t kTrophies[] = {U'🏆', U'🥇', U'🥈', U'🥉', U'🏅', U'🎖', U'👑',    U'⭐',
+                                         U'🌟', U'💎',    U'🏵', U'🎀',    U'🌻',    U'🐄',    U'🧺', U'🏆'};
     const int number = std::clamp(part::TrailingNumber(f.name.substr(0, 8)), 1, 16);
     WoodPanel(c, 10, h - 20, w - 20, 16, 3, uint64_t(number), Hex(0x6D4C41));
     c.FillRoundRect(w / 2 - 12, h - 17, 24, 10, 2, Solid(Hex(0xFFD54A)));
@@ -499,17 +525,23 @@ void Badge(Frame& f) {
     case 1: // hovered
     {
         const bool over = f.rule.variant == 1;
-        if (over) c.FillEllipse(w / 2, h / 2, w / 2, h / 2, Radial(w / 2, h / 2, w / 2, Hex(0xFFF59D, 0.8f), Hex(0xFFC107, 0)));
-        c.FillEllipse(w / 2, h / 2, w / 2 - 8, h / 2 - 8, Radial(w / 2, h * 0.4f, w / 2, Lighter(col, 0.4f), col));
-        c.StrokeEllipse(w / 2, h / 2, w / 2 - 8, h / 2 - 8, over ? 5.0f : 4.0f, Solid(over ? Hex(0xFF8F00) : Hex(0x8A5A2B)));
+        if (over)
+            c.FillEllipse(w / 2, h / 2, w / 2, h / 2,
+                          Radial(w / 2, h / 2, w / 2, Hex(0xFFF59D, 0.8f), Hex(0xFFC107, 0)));
+        c.FillEllipse(w / 2, h / 2, w / 2 - 8, h / 2 - 8,
+                      Radial(w / 2, h * 0.4f, w / 2, Lighter(col, 0.4f), col));
+        c.StrokeEllipse(w / 2, h / 2, w / 2 - 8, h / 2 - 8, over ? 5.0f : 4.0f,
+                        Solid(over ? Hex(0xFF8F00) : Hex(0x8A5A2B)));
         break;
     }
     case 2: // the trophy medallion
         for (int k = 0; k < 12; ++k) {
             const float a = float(k) / 12 * kTau;
-            c.FillEllipse(w / 2 + std::cos(a) * w * 0.36f, h / 2 + std::sin(a) * h * 0.36f, w * 0.12f, h * 0.12f, Solid(Darker(col, 0.1f)));
+            c.FillEllipse(w / 2 + std::cos(a) * w * 0.36f, h / 2 + std::sin(a) * h * 0.36f, w * 0.12f,
+                          h * 0.12f, Solid(Darker(col, 0.1f)));
         }
-        c.FillEllipse(w / 2, h / 2, w * 0.4f, h * 0.4f, Radial(w / 2, h * 0.4f, w * 0.4f, Lighter(col, 0.5f), col));
+        c.FillEllipse(w / 2, h / 2, w * 0.4f, h * 0.4f,
+                      Radial(w / 2, h * 0.4f, w * 0.4f, Lighter(col, 0.5f), col));
         c.StrokeEllipse(w / 2, h / 2, w * 0.4f, h * 0.4f, 3, Solid(Hex(0xA66F00)));
         DrawEmoji(c, RuleEmoji(f), w / 2, h / 2, w * 0.5f);
         break;
@@ -536,7 +568,8 @@ void SpellBook(Frame& f) {
         const uint32_t s = uint32_t(f.seed) + uint32_t(page);
         c.FillRoundRect(x, 22, pw, h - 44, 12, [=](float px, float py) {
             const float toSpine = page == 0 ? (x + pw - px) / pw : (px - x) / pw;
-            return Darker(Mix(Hex(0xFBEFCF), Hex(0xF1DDAE), Noise(px, py, 24, s)), 0.22f * (1 - std::clamp(toSpine * 5, 0.0f, 1.0f)));
+            return Darker(Mix(Hex(0xFBEFCF), Hex(0xF1DDAE), Noise(px, py, 24, s)),
+                          0.22f * (1 - std::clamp(toSpine * 5, 0.0f, 1.0f)));
         });
         c.StrokeRoundRect(x + 10, 32, pw - 20, h - 64, 8, 1.5f, Solid(Hex(0x9C6BFF, 0.35f)));
     }
@@ -559,7 +592,8 @@ void Meter(Frame& f) {
             const Rgba base = Mix(Lighter(col, 0.4f), Darker(col, 0.2f), y / h);
             return std::fmod(x + 300, 20.0f) < 3 ? Lighter(base, 0.2f) : base;
         });
-        for (int k = 0; k < 6; ++k) Sparkle(c, 14 + float(k) * 28, h * (k % 2 ? 0.35f : 0.65f), 5, Hex(0xFFFFFF, 0.8f));
+        for (int k = 0; k < 6; ++k)
+            Sparkle(c, 14 + float(k) * 28, h * (k % 2 ? 0.35f : 0.65f), 5, Hex(0xFFFFFF, 0.8f));
         break;
     case 2: // the seed measure's frame
         c.StrokeRoundRect(1, 1, w - 2, h - 2, 3, 1.5f, Solid(col));
@@ -576,23 +610,47 @@ void ComicFigure(Frame& f) {
     const std::vector<char32_t> cps = CodePoints(f.rule.emoji);
     const int pose = std::max(1, part::TrailingNumber(f.name));
     const Rgba cloth = Hex(f.rule.colour);
-    const float headY = h * 0.24f, headSize = w * 0.62f;
-    // Body: a rounded coat, arms in the pose of the number.
-    c.FillRoundRect(w * 0.24f, h * 0.42f, w * 0.52f, h * 0.5f, 40, Vertical(h * 0.42f, Lighter(cloth, 0.2f), h, Darker(cloth, 0.25f)));
-    c.StrokeRoundRect(w * 0.24f, h * 0.42f, w * 0.52f, h * 0.5f, 40, 3, Solid(Darker(cloth, 0.5f)));
-    const float armA = std::array<float, 5>{20, -40, 60, -70, 0}[size_t(pose % 5)];
-    const float armB = std::array<float, 5>{-20, 30, -60, 10, 80}[size_t(pose % 5)];
-    for (int side = 0; side < 2; ++side) {
-        const float sx = side ? w * 0.72f : w * 0.28f;
-        const float a = (side ? armB : armA) * 3.14159f / 180 + (side ? 0.3f : -0.3f);
-        const float ex = sx + std::sin(a) * w * 0.22f * (side ? 1 : -1), ey = h * 0.5f + std::cos(a) * h * 0.2f;
-        c.Line(sx, h * 0.5f, ex, ey, w * 0.09f, Solid(Darker(cloth, 0.1f)));
-        c.FillEllipse(ex, ey, w * 0.05f, w * 0.05f, Solid(Hex(0xFFCC80)));
+    // The comic scenes draw a talking figure's mouth picture at a fixed
+    // offset from the figure's centre; the face is placed so that its mouth
+    // lies there.
+    struct MouthAt {
+        const char* prefix;
+        float x, y;
+    };
+    static const MouthAt kMouths[] = {{"comicplayer", -5, -134},  {"comicmother", -31, -139},
+                                      {"comicfather", -21, -167}, {"comicwizard", 7, -126},
+                                      {"comicevil", -12, -143},   {"comicmayor", 14, -96},
+                                      {"comicworker", -121, -117}};
+    MouthAt mouth{"", 0, -130};
+    for (const MouthAt& m : kMouths)
+        if (f.name.rfind(m.prefix, 0) == 0) mouth = m;
+    const float headSize = 124;
+    const float headX = w / 2 + mouth.x, headY = h / 2 + mouth.y - headSize * 0.24f;
+    const float bodyTop = headY + headSize * 0.42f, bodyW = headSize * 1.05f;
+    // Legs and boots, then a rounded coat, then arms in the pose of the
+    // number (angles outward from hanging down; past 90 the arm is raised).
+    const float coatBottom = bodyTop + (h - bodyTop) * 0.62f;
+    for (float side : {-1.0f, 1.0f}) {
+        c.FillRoundRect(headX + side * bodyW * 0.2f - 15, coatBottom - 20, 30, h - 30 - coatBottom + 20, 10,
+                        Solid(Hex(0x455A64)));
+        c.FillRoundRect(headX + side * bodyW * 0.2f - 20, h - 40, 40, 30, 10, Solid(Hex(0x3E2723)));
     }
-    c.FillRect(w * 0.34f, h * 0.9f, w * 0.12f, h * 0.08f, Solid(Hex(0x3E2723)));
-    c.FillRect(w * 0.54f, h * 0.9f, w * 0.12f, h * 0.08f, Solid(Hex(0x3E2723)));
-    if (!cps.empty()) DrawEmoji(c, cps[0], w / 2, headY, headSize, float((pose % 3) - 1) * 6);
-    if (cps.size() > 1) DrawEmoji(c, cps[1], w / 2, headY - headSize * 0.5f, headSize * 0.55f);
+    c.FillRoundRect(headX - bodyW / 2, bodyTop, bodyW, coatBottom - bodyTop, 36,
+                    Vertical(bodyTop, Lighter(cloth, 0.2f), coatBottom, Darker(cloth, 0.25f)));
+    c.StrokeRoundRect(headX - bodyW / 2, bodyTop, bodyW, coatBottom - bodyTop, 36, 3,
+                      Solid(Darker(cloth, 0.5f)));
+    static const float kArms[5][2] = {{15, 20}, {40, 160}, {150, 30}, {25, 95}, {100, 15}};
+    const float armLen = (coatBottom - bodyTop) * 0.62f;
+    for (int side = 0; side < 2; ++side) {
+        const float dir = side ? 1.0f : -1.0f;
+        const float sx = headX + dir * bodyW * 0.4f, sy = bodyTop + 24;
+        const float a = kArms[pose % 5][side] * 3.14159f / 180;
+        const float ex = sx + dir * std::sin(a) * armLen, ey = sy + std::cos(a) * armLen;
+        c.Line(sx, sy, ex, ey, 24, Solid(Darker(cloth, 0.12f)));
+        c.FillEllipse(ex, ey, 13, 13, Solid(Hex(0xFFCC80)));
+    }
+    if (!cps.empty()) DrawEmoji(c, cps[0], headX, headY, headSize, float((pose % 3) - 1) * 5);
+    if (cps.size() > 1) DrawEmoji(c, cps[1], headX, headY - headSize * 0.55f, headSize * 0.6f);
 }
 
 void Mouth(Frame& f) {

@@ -287,7 +287,9 @@ const PaintRule kPictureRules[] = {
     {"objWheat#", 58, 64, Crop, "🌾", "", 0, 5},
     {"objPlantWithered", 58, 44, Crop, "🥀", "", 0, 9},
 
-    // Comic scenes: backgrounds, figures (variant: pose), mouths, props.
+    // Comic scenes: backgrounds, figures (the number is the pose), mouths,
+    // props. Figures are tall enough that the mouth offsets of the scenes
+    // fall on their faces.
     {"comicbackhills1", 1024, 768, ComicBackground, "", "", 0, 0},
     {"comicbackhouse1", 1024, 768, ComicBackground, "", "", 0, 1},
     {"comiclight1", 400, 600, ComicLight},
@@ -295,13 +297,13 @@ const PaintRule kPictureRules[] = {
     {"comicfadetop", 1024, 160, FadeBar, "", "", 0, 0},
     {"comictheend1", 600, 200, BigText, "", "The End", 0xFFD54A, 0},
     {"comic*mouth#", 40, 24, Mouth},
-    {"comicplayer#", 300, 420, ComicFigure, "👧", "", 0x5DBB46},
-    {"comicfather#", 300, 420, ComicFigure, "👨", "", 0x3F6FB5},
-    {"comicmother#", 300, 420, ComicFigure, "👩", "", 0xC0392B},
-    {"comicmayor#", 300, 420, ComicFigure, "🧔🎩", "", 0x2C2C54},
-    {"comicevil#", 300, 420, ComicFigure, "😈", "", 0x4A235A},
-    {"comicwizard#", 300, 420, ComicFigure, "🧙", "", 0x5B2C6F},
-    {"comicworker#", 300, 420, ComicFigure, "👷", "", 0xE67E22},
+    {"comicplayer#", 320, 520, ComicFigure, "👧", "", 0x5DBB46},
+    {"comicfather#", 320, 520, ComicFigure, "👨", "", 0x3F6FB5},
+    {"comicmother#", 320, 520, ComicFigure, "👩", "", 0xC0392B},
+    {"comicmayor#", 320, 520, ComicFigure, "🧔🎩", "", 0x2C2C54},
+    {"comicevil#", 320, 520, ComicFigure, "😈", "", 0x4A235A},
+    {"comicwizard#", 320, 520, ComicFigure, "🧙", "", 0x5B2C6F},
+    {"comicworker#", 420, 520, ComicFigure, "👷", "", 0xE67E22},
     {"comiccat1", 240, 240, Still, "🐈", "", 0, 0},
     {"comiccat2", 240, 240, Still, "😺", "", 0, 0},
     {"comiccat3", 240, 240, Still, "🙀", "", 0, 0},
@@ -328,7 +330,7 @@ const PaintRule kPictureRules[] = {
     {"playeranimwalk*", 0, 0, Farmer, "", "", 0, 1},
     {"playeranimidle#.png", 0, 0, Farmer, "", "", 0, 0},
     {"playeranimsteal#.png", 0, 0, FarmerWork, "🥚", "", 0, 6},
-    {"playeranimpeckedbychicken#.png", 0, 0, FarmerWork, "🐔", "", 0, 7},
+    {"playeranimpeckedbychicken#.png", 0, 0, FarmerWork, "🐓", "", 0, 7},
     {"playeranimstirringcaldron#.png", 0, 0, FarmerWork, "🥄", "", 0, 0},
     {"playeranimsmoke#.png", 0, 0, FarmerWork, "💨", "", 0, 1},
     {"playeranimwand#.png", 0, 0, FarmerWork, "🪄✨", "", 0, 2},
@@ -348,13 +350,13 @@ const PaintRule kPictureRules[] = {
     {"objSheepHungry#.png", 0, 0, Creature, "🐑", "!", 0, 13},
     {"objSheepShave#.png", 0, 0, Creature, "🐑✂", "", 0, 12},
     {"objSheepGrow#.png", 0, 0, Creature, "🐑", "", 0, 11},
-    {"objChickenIdle*", 0, 0, Creature, "🐔", "", 0, 0},
-    {"objChickenEating#.png", 0, 0, Creature, "🐔🌽", "", 0, 3},
-    {"objChickenHungry*", 0, 0, Creature, "🐔", "!", 0, 13},
-    {"objChickenWalk*", 0, 0, Creature, "🐔", "", 0, 1},
-    {"objChickenLayingEggs.png", 0, 0, Creature, "🐔🥚", "", 0, 8},
-    {"objChickenRun*", 0, 0, Creature, "🐔", "", 0, 2},
-    {"objChickenPeckingPlayer#.png", 0, 0, Creature, "🐔", "", 0, 9},
+    {"objChickenIdle*", 0, 0, Creature, "🐓", "", 0, 0},
+    {"objChickenEating#.png", 0, 0, Creature, "🐓🌽", "", 0, 3},
+    {"objChickenHungry*", 0, 0, Creature, "🐓", "!", 0, 13},
+    {"objChickenWalk*", 0, 0, Creature, "🐓", "", 0, 1},
+    {"objChickenLayingEggs.png", 0, 0, Creature, "🐓🥚", "", 0, 8},
+    {"objChickenRun*", 0, 0, Creature, "🐓", "", 0, 2},
+    {"objChickenPeckingPlayer#.png", 0, 0, Creature, "🐓", "", 0, 9},
     // Makers at work, barn, well, crates, spells.
     {"objPieSmoke#.png", 0, 0, Smoke, "", "", 0xB0A9A0, 0},
     {"objIceCreamSmoke#.png", 0, 0, Smoke, "❄", "", 0xDDF4FF, 1},
@@ -374,29 +376,32 @@ const PaintRule kPictureRules[] = {
 };
 
 // Buttons, by button name. Variant: 0 text, 1 icon, 2 icon and text,
-// 3 shop or spell tile, 4 page tab, 5 check box, 6 seed packet.
+// 3 shop or spell tile, 4 page tab, 5 check box, 6 seed packet. A button's
+// position is its top-left corner, so the sizes fit the rows the game lays
+// out: the tool bar's buttons 123 and 43 pixels apart above the screen's
+// bottom, the seed packets 48 apart, "yes" and "no" round the centre.
 const PaintRule kButtonRules[] = {
-    {"menu", 110, 40, Button, "", "Menu", 0x8D6E63, 0},
-    {"move", 40, 40, Button, "✋", "", 0x42A5F5, 1},
-    {"remove", 40, 40, Button, "❌", "", 0xEF5350, 1},
-    {"shovel", 40, 40, Button, "⛏", "", 0x8D6E63, 1},
-    {"shop", 110, 40, Button, "🛒", "Shop", 0x43A047, 2},
-    {"spellbook", 110, 40, Button, "📖", "Spells", 0x7E57C2, 2},
+    {"menu", 112, 32, Button, "", "Menu", 0x8D6E63, 0},
+    {"move", 40, 36, Button, "✋", "", 0x42A5F5, 1},
+    {"remove", 40, 36, Button, "❌", "", 0xEF5350, 1},
+    {"shovel", 40, 36, Button, "⛏", "", 0x8D6E63, 1},
+    {"shop", 112, 32, Button, "🛒", "Shop", 0x43A047, 2},
+    {"spellbook", 112, 32, Button, "📖", "Spells", 0x7E57C2, 2},
     {"btnFlower", 44, 44, Button, "🌷", "", 0xF48FB1, 6},
     {"btnOrange", 44, 44, Button, "🍊", "", 0xFFB74D, 6},
     {"btnWheat", 44, 44, Button, "🌾", "", 0xFFE082, 6},
     {"btnCorn", 44, 44, Button, "🌽", "", 0xFFF176, 6},
     {"btnStrawberry", 44, 44, Button, "🍓", "", 0xEF9A9A, 6},
     {"btnMelon", 44, 44, Button, "🍉", "", 0xA5D6A7, 6},
-    {"btnCropsClose", 60, 60, Button, "✖", "", 0xEF5350, 1},
-    {"btnCrops", 60, 60, Button, "🌱", "", 0x43A047, 1},
-    {"cancel", 120, 44, Button, "", "Cancel", 0xE53935, 0},
-    {"yes", 120, 44, Button, "", "Yes", 0x43A047, 0},
-    {"no", 120, 44, Button, "", "No", 0xE53935, 0},
-    {"ok", 120, 44, Button, "", "OK", 0x43A047, 0},
+    {"btnCropsClose", 58, 56, Button, "✖", "", 0xEF5350, 1},
+    {"btnCrops", 58, 56, Button, "🌱", "", 0x43A047, 1},
+    {"cancel", 100, 44, Button, "", "Cancel", 0xE53935, 0},
+    {"yes", 100, 44, Button, "", "Yes", 0x43A047, 0},
+    {"no", 100, 44, Button, "", "No", 0xE53935, 0},
+    {"ok", 110, 44, Button, "", "OK", 0x43A047, 0},
     {"ok2", 120, 44, Button, "", "OK", 0x43A047, 0},
     {"start", 160, 50, Button, "", "Start", 0x43A047, 0},
-    {"continuesmall", 150, 44, Button, "", "Continue", 0x43A047, 0},
+    {"continuesmall", 120, 44, Button, "", "Continue", 0x43A047, 0},
     {"skiptutorial", 160, 36, Button, "", "Skip tutorial", 0x8D6E63, 0},
     {"questX", 36, 36, Button, "✖", "", 0xE53935, 1},
     {"competition", 260, 44, Button, "🏅", "Competition", 0xFB8C00, 2},
@@ -429,12 +434,12 @@ const PaintRule kButtonRules[] = {
     {"shoppie", 140, 100, Button, "🥧", "", 0xFFCC80, 3},
     {"shopicecream", 140, 100, Button, "🍦", "", 0xB3E5FC, 3},
     {"shopcaldron", 140, 100, Button, "🫕", "", 0xC5E1A5, 3},
-    {"spellBtnShoes", 144, 130, Button, "👟", "", 0xB39DDB, 3},
-    {"spellBtnWand", 144, 130, Button, "🪄", "", 0xB39DDB, 3},
-    {"spellBtnCloud", 144, 130, Button, "🌧", "", 0x90CAF9, 3},
-    {"spellBtnPlant", 144, 130, Button, "🌱", "", 0xA5D6A7, 3},
-    {"spellBtnFood", 144, 130, Button, "🌾", "", 0xFFE082, 3},
-    {"spellBtnStock", 144, 130, Button, "📦", "", 0xD7CCC8, 3},
+    {"spellBtnShoes", 150, 130, Button, "👟", "", 0xB39DDB, 3},
+    {"spellBtnWand", 150, 130, Button, "🪄", "", 0xB39DDB, 3},
+    {"spellBtnCloud", 150, 130, Button, "🌧", "", 0x90CAF9, 3},
+    {"spellBtnPlant", 150, 130, Button, "🌱", "", 0xA5D6A7, 3},
+    {"spellBtnFood", 150, 130, Button, "🌾", "", 0xFFE082, 3},
+    {"spellBtnStock", 150, 130, Button, "📦", "", 0xD7CCC8, 3},
     {"spellclose", 120, 44, Button, "", "Close", 0xE53935, 0},
     {"play", 240, 56, Button, "", "Play", 0x43A047, 0},
     {"options", 240, 56, Button, "", "Options", 0x1E88E5, 0},
@@ -466,7 +471,9 @@ const PaintRule kButtonRules[] = {
     {"*", 120, 44, Button, "", "?", 0x9E9E9E, 0},
 };
 
-char Fold(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+    return char(std::tolower(static_cast<unsigned char>(c)));
+}
 
 template <size_t N>
 const PaintRule& FindIn(const PaintRule (&rules)[N], std::string_view name) {
@@ -487,13 +494,24 @@ bool GlobMatch(std::string_view pattern, std::string_view text) {
     }
     if (text.empty()) return false;
     if (p == '#') {
-        return std::isdigit(static_cast<unsigned char>(text[0])) && GlobMatch(pattern.substr(1), text.substr(1));
+        return std::isdigit(static_cast<unsigned char>(text[0])) &&
+               GlobMatch(pattern.substr(1), text.substr(1));
     }
     return Fold(p) == Fold(text[0]) && GlobMatch(pattern.substr(1), text.substr(1));
 }
 
-const PaintRule& FindPictureRule(std::string_view name) { return FindIn(kPictureRules, name); }
-const PaintRule& FindButtonRule(std::string_view button) { return FindIn(kButtonRules, button); }
+const PaintRule& FindPictureRule(std::string_view name) {
+    return FindIn(kPictureRules, name);
+}
+std::span<const PaintRule> PictureRules() {
+    return kPictureRules;
+}
+std::span<const PaintRule> ButtonRules() {
+    return kButtonRules;
+}
+const PaintRule& FindButtonRule(std::string_view button) {
+    return FindIn(kButtonRules, button);
+}
 
 bool IsFallbackRule(const PaintRule& rule) {
     return &rule == &kPictureRules[std::size(kPictureRules) - 1] ||

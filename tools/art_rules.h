@@ -3,11 +3,12 @@
 // table order against the picture's name, without regard to case: '*' stands
 // for any run of characters, '#' for one digit. A new picture is one more row:
 // a specific name before the family pattern that would otherwise catch it.
-#include <cstdint>
-#include <string_view>
-
 #include "core/image_registry.h"
 #include "tools/art_paint.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace art {
 
@@ -16,10 +17,10 @@ struct PaintRule {
     int width = 0;  // single pictures: the file's size; strips take their
     int height = 0; // registered frame size and ignore these
     Painter paint = nullptr;
-    const char* emoji = "";  // emoji to use, in the painter's order
-    const char* label = "";  // text to show
-    uint32_t colour = 0;     // main colour, 0xRRGGBB
-    int variant = 0;         // the painter's own choice of look
+    const char* emoji = ""; // emoji to use, in the painter's order
+    const char* label = ""; // text to show
+    uint32_t colour = 0;    // main colour, 0xRRGGBB
+    int variant = 0;        // the painter's own choice of look
 };
 
 // The rule for a picture of the image folder, the resource folder, or a
@@ -31,5 +32,9 @@ const PaintRule& FindButtonRule(std::string_view button);
 bool IsFallbackRule(const PaintRule& rule);
 
 bool GlobMatch(std::string_view pattern, std::string_view text);
+
+// The two tables, for checks over every rule.
+std::span<const PaintRule> PictureRules();
+std::span<const PaintRule> ButtonRules();
 
 } // namespace art

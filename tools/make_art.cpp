@@ -5,6 +5,11 @@
 //
 // DIR defaults to "data" beside the executable. The same build always writes
 // the same bytes; nothing is downloaded.
+#include "platform/files.h"
+#include "platform/pixmap.h"
+#include "tools/art_catalog.h"
+#include "tools/art_render.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -15,17 +20,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/pixmap.h"
-#include "tools/art_catalog.h"
-#include "tools/art_render.h"
-
 namespace fs = std::filesystem;
 
 namespace {
 
 bool EndsWithJpg(const std::string& file) {
-    return file.size() > 4 && (file.compare(file.size() - 4, 4, ".jpg") == 0 || file.compare(file.size() - 4, 4, ".JPG") == 0);
+    return file.size() > 4 &&
+           (file.compare(file.size() - 4, 4, ".jpg") == 0 || file.compare(file.size() - 4, 4, ".JPG") == 0);
 }
 
 int Usage() {
@@ -43,14 +44,22 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--data" && hasValue) data = argv[++i];
-        else if (arg == "--stamp" && hasValue) stamp = argv[++i];
-        else if (arg == "--only" && hasValue) only = argv[++i];
-        else if (arg == "--jobs" && hasValue) threads = unsigned(std::max(1, std::atoi(argv[++i])));
-        else if (arg == "--emoji-font" && hasValue) fonts.emoji = argv[++i];
-        else if (arg == "--sans-font" && hasValue) fonts.sans = argv[++i];
-        else if (arg == "--bold-font" && hasValue) fonts.bold = argv[++i];
-        else return Usage();
+        if (arg == "--data" && hasValue)
+            data = argv[++i];
+        else if (arg == "--stamp" && hasValue)
+            stamp = argv[++i];
+        else if (arg == "--only" && hasValue)
+            only = argv[++i];
+        else if (arg == "--jobs" && hasValue)
+            threads = unsigned(std::max(1, std::atoi(argv[++i])));
+        else if (arg == "--emoji-font" && hasValue)
+            fonts.emoji = argv[++i];
+        else if (arg == "--sans-font" && hasValue)
+            fonts.sans = argv[++i];
+        else if (arg == "--bold-font" && hasValue)
+            fonts.bold = argv[++i];
+        else
+            return Usage();
     }
     std::string error;
     if (!art::InitGlyphs(fonts, &error)) {
@@ -65,7 +74,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::create_directories(data / folder, ec);
         if (ec) {
-            std::fprintf(stderr, "zf-make-art: cannot create %s: %s\n", (data / folder).c_str(), ec.message().c_str());
+            std::fprintf(stderr, "zf-make-art: cannot create %s: %s\n", (data / folder).c_str(),
+                         ec.message().c_str());
             return 1;
         }
     }
@@ -80,7 +90,8 @@ int main(int argc, char** argv) {
             const art::PictureJob& job = jobs[i];
             const plat::Pixmap pixels = art::PaintJob(job);
             const std::string path = (data / art::JobPath(job)).string();
-            const bool ok = EndsWithJpg(job.file) ? plat::SaveJpeg(pixels, path, 92) : plat::SavePng(pixels, path);
+            const bool ok =
+                EndsWithJpg(job.file) ? plat::SaveJpeg(pixels, path, 92) : plat::SavePng(pixels, path);
             if (!ok) {
                 std::lock_guard<std::mutex> guard(report);
                 std::fprintf(stderr, "zf-make-art: cannot write %s\n", path.c_str());
@@ -89,9 +100,11 @@ int main(int argc, char** argv) {
         }
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    for (unsigned t = 1; t < threads; ++t)
+        pool.emplace_back(work);
     work();
-    for (std::thread& t : pool) t.join();
+    for (std::thread& t : pool)
+        t.join();
     if (failures > 0) return 1;
 
     if (!stamp.empty()) {

@@ -3,7 +3,8 @@
 #include "core/game_progress.h"
 #include "core/level_data.h"
 #include "core/level_progress.h"
-#include "tests/support/ini_text.h"
+#include "core/text_source.h"
+#include "framework/text_decode.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,13 +12,15 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    // As the archive hands text items over: decoded by byte-order mark.
+    const std::string text = DecodeText(std::span<const uint8_t>(data, size));
     std::vector<std::pair<int, int>> rodents;
     TLevelLoadContext context;
     context.gameType = size > 0 ? data[0] % 5 : GameModeNormal;
-    context.levelFiles = [&](const std::string&) { return std::optional(ReadIniKeyValues(text)); };
     context.rodents.AddRodent = [&](int min, int max) { rodents.emplace_back(min, max); };
     context.rodents.RemoveWaitingRodents = [&] { rodents.clear(); };
+
+    SetPakTextSource([&](const std::string&) { return std::optional(text); });
 
     TLevelData level;
     if (context.gameType == GameModeFree) {
