@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +37,9 @@ protected:
         ASSERT_TRUE(plat::Graphics({}));
         plat::Pixmap dot(8, 8);
         std::fill(dot.rgba.begin(), dot.rgba.end(), uint8_t(255));
-        const auto dir = std::filesystem::path(::testing::TempDir()) / "particles_draw_test";
+        // One folder per process: CTest runs each test as a process of its own.
+        const auto dir = std::filesystem::path(::testing::TempDir()) /
+                         ("particles_draw_test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         const std::string path = (dir / "effects.eff").string();
         ASSERT_TRUE(WriteEffectsFile(path, kXml, {{"dot.png", plat::EncodePng(dot)}}));
