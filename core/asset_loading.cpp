@@ -40,7 +40,7 @@ plat::ImagePtr GetArchiveImageOrFail(const std::string& name, int flags) {
 void AddImageToBank(plat::ImagePtr picture, const std::string& name, int midHandle, TImageBank* bank) {
     if (!bank) bank = ImageBank;
     if (!bank) return;
-    const std::string key = UpperCase(name);
+    const std::string key = StringToUpper(name);
     bank->Insert(key, TGameImage::CreateFromImage(std::move(picture), key, midHandle));
 }
 

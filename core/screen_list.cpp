@@ -1,17 +1,11 @@
 #include "core/screen_list.h"
 
+#include "framework/text_lines.h"
+
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
 
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    }
-    return out;
-}
 
 // Split at every "=", no trimming, no empty last part.
 std::vector<std::string_view> SplitByEquals(std::string_view line) {
@@ -46,7 +40,7 @@ std::vector<std::string> TextLines(std::string_view text) {
 }
 
 int TypeOf(std::string_view name) {
-    const std::string type = Upper(name);
+    const std::string type = StringToUpper(name);
     if (type == "COMIC") return TCurrentScreen::SCREENTYPE_COMIC;
     if (type == "LEVEL") return TCurrentScreen::SCREENTYPE_LEVEL;
     if (type == "BONUS") return TCurrentScreen::SCREENTYPE_BONUS;
@@ -84,7 +78,7 @@ void TScreenList::LoadListText(std::string_view text) {
         const std::vector<std::string_view> parts = SplitByEquals(lines[i]);
         if (parts.size() >= 2) {
             if (const int type = TypeOf(parts[0])) List->push_back(Entry(type, std::string(parts[1])));
-        } else if (parts.size() == 1 && Upper(parts[0]) == "END") {
+        } else if (parts.size() == 1 && StringToUpper(parts[0]) == "END") {
             List->push_back(Entry(TCurrentScreen::SCREENTYPE_END, ""));
         }
     }

@@ -69,7 +69,7 @@ TButtonPtr AddSelectableButton(TMenu& menu, const std::string& name, const std::
 }
 
 void UpdateSelectedButtons(TMenu& menu, const std::string& selected, int onMouseOver) {
-    const std::string key = UpperCase(selected);
+    const std::string key = StringToUpper(selected);
     for (const auto& button : menu.buttons)
         SetSelectedImages(menu, *button, button->name == key, onMouseOver);
 }

@@ -7,17 +7,11 @@
 TImageBank* ImageBank = nullptr;
 TSoundBank* SoundBank = nullptr;
 
-std::string UpperCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
 std::string BankKey(const std::string& file, const std::string& key) {
-    if (!key.empty()) return UpperCase(key);
+    if (!key.empty()) return StringToUpper(key);
     const size_t slash = file.find_last_of('/');
     const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
-    return UpperCase(plat::StripExt(name));
+    return StringToUpper(plat::StripExt(name));
 }
 
 TGameImagePtr TImageBank::Load(const std::string& file, const std::string& key, int flags, int midHandle) {
@@ -29,7 +23,7 @@ TGameImagePtr TImageBank::Load(const std::string& file, const std::string& key, 
 }
 
 TGameImagePtr TImageBank::Find(const std::string& name) const {
-    auto it = images.find(UpperCase(name));
+    auto it = images.find(StringToUpper(name));
     if (it == images.end()) FatalError("Image '" + name + "' was Not found in the ImageBank");
     return it->second;
 }
@@ -52,6 +46,6 @@ TGameSoundPtr TSoundBank::Load(const std::string& file, float pitch, float volum
 }
 
 TGameSoundPtr TSoundBank::Find(const std::string& name) const {
-    auto it = sounds.find(UpperCase(name));
+    auto it = sounds.find(StringToUpper(name));
     return it == sounds.end() ? nullptr : it->second;
 }

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "framework/game_image.h"
+#include "framework/text_lines.h"
 #include "platform/audio.h"
-
-std::string UpperCase(std::string s);
 
 // The key of a file: the given key, or the file name without folder and
 // extension; upper-cased either way.
@@ -22,8 +21,8 @@ public:
     TGameImagePtr Load(const std::string& file, const std::string& key = "", int flags = -1, int midHandle = 1);
     // Fatal "Image '" + name + "' was Not found in the ImageBank" when absent.
     TGameImagePtr Find(const std::string& name) const;
-    bool Has(const std::string& name) const { return images.count(UpperCase(name)) != 0; }
-    void Insert(const std::string& key, TGameImagePtr image) { images[UpperCase(key)] = std::move(image); }
+    bool Has(const std::string& name) const { return images.count(StringToUpper(name)) != 0; }
+    void Insert(const std::string& key, TGameImagePtr image) { images[StringToUpper(key)] = std::move(image); }
 
     std::string Path;
     std::map<std::string, TGameImagePtr> images;

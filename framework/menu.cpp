@@ -154,7 +154,7 @@ TButtonPtr TMenu::AddNew(const std::string& picture, const std::string& mouseOve
 }
 
 TButtonPtr TMenu::FindButton(const std::string& buttonName) const {
-    const std::string key = UpperCase(buttonName);
+    const std::string key = StringToUpper(buttonName);
     for (const auto& b : buttons)
         if (b->name == key) return b;
     return nullptr;

@@ -7,7 +7,7 @@ void TSprite::Draw() {
 }
 
 void TSprite::SetName(const std::string& text) {
-    name = UpperCase(text);
+    name = StringToUpper(text);
 }
 
 void TSprite::GetSize() {

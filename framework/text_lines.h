@@ -7,6 +7,7 @@
 
 // Upper-cases the ASCII letters only, so UTF-8 sequences pass through intact.
 std::string StringToUpper(std::string_view text);
+std::string StringToLower(std::string_view text);
 
 // Lines split at LF, a CR right before each LF dropped. A final LF does not
 // start an empty last line; an empty text has no lines.

@@ -1,5 +1,6 @@
 // The placeholder pictures in the built data folder: one per name of the
 // game's image tables, at the size the game cuts and draws it.
+#include "framework/text_lines.h"
 #include "core/image_registry.h"
 #include "platform/pixmap.h"
 #include "tools/art_catalog.h"
@@ -20,13 +21,6 @@ namespace {
 
 const fs::path kData = fs::path(ZF_BUILD_DIR) / "data";
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Width and height from a PNG's header, without decoding it.
 bool PngSize(const fs::path& path, int& w, int& h) {
     std::ifstream in(path, std::ios::binary);
@@ -45,10 +39,10 @@ protected:
         if (!fs::exists(kData / "graphics")) GTEST_SKIP() << "no data folder at " << kData;
         jobs = art::BuildJobs();
         for (const auto& j : jobs)
-            byPath[Lower(art::JobPath(j))] = &j;
+            byPath[StringToLower(art::JobPath(j))] = &j;
     }
     const art::PictureJob* Job(ImageFolder folder, std::string_view name) const {
-        const auto it = byPath.find(Lower(std::string(ImageFolderName(folder)) + "/" + ImageFileName(name)));
+        const auto it = byPath.find(StringToLower(std::string(ImageFolderName(folder)) + "/" + ImageFileName(name)));
         return it == byPath.end() ? nullptr : it->second;
     }
     std::vector<art::PictureJob> jobs;
@@ -127,7 +121,7 @@ TEST_F(ArtData, AnimationFramesDiffer) {
 TEST_F(ArtData, MasksAreOpaqueBlackOrClearAndNothingHasTheMaskColour) {
     int masks = 0;
     for (const auto& job : jobs) {
-        const bool mask = job.name.size() > 4 && Lower(job.name).find("mask") != std::string::npos;
+        const bool mask = job.name.size() > 4 && StringToLower(job.name).find("mask") != std::string::npos;
         const bool sample = mask || job.name == "background" || job.name == "objBarn" ||
                             job.name == "fieldplank" || job.name == "backgroundpopup" ||
                             job.name == "objCowEating1.png";

@@ -1,5 +1,6 @@
 // The placeholder-art painter: every picture has a rule of its own, jobs
 // line up with the game's tables, and painting is deterministic.
+#include "framework/text_lines.h"
 #include "platform/pixmap.h"
 #include "tools/art_catalog.h"
 #include "tools/art_render.h"
@@ -11,16 +12,9 @@
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 const art::PictureJob* FindJob(const std::vector<art::PictureJob>& jobs, const std::string& path) {
     for (const auto& j : jobs)
-        if (Lower(art::JobPath(j)) == Lower(path)) return &j;
+        if (StringToLower(art::JobPath(j)) == StringToLower(path)) return &j;
     return nullptr;
 }
 
@@ -64,7 +58,7 @@ TEST(ArtCatalog, JobsAreUniqueAndFollowTheTables) {
     const auto jobs = art::BuildJobs();
     std::set<std::string> paths;
     for (const auto& j : jobs)
-        EXPECT_TRUE(paths.insert(Lower(art::JobPath(j))).second) << art::JobPath(j);
+        EXPECT_TRUE(paths.insert(StringToLower(art::JobPath(j))).second) << art::JobPath(j);
 
     // Strips of one animation count their frames on from strip to strip.
     const art::PictureJob* walk = FindJob(jobs, "graphics/catanimwalkleft2.png");

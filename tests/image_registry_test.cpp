@@ -1,5 +1,6 @@
 #include "core/image_registry.h"
 
+#include "framework/text_lines.h"
 #include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::vector<size_t> PositionsOf(std::string_view name) {
     std::vector<size_t> at;
@@ -27,7 +21,7 @@ std::vector<size_t> PositionsOf(std::string_view name) {
 
 const ImageRegistration* Find(std::string_view name) {
     for (const auto& r : ImageRegistrations())
-        if (Lower(r.name) == Lower(name)) return &r;
+        if (StringToLower(r.name) == StringToLower(name)) return &r;
     return nullptr;
 }
 
@@ -122,7 +116,7 @@ TEST(ImageRegistry, OnlyTheTwoMakersAreRegisteredTwice) {
     EXPECT_EQ(PositionsOf("objPieMaker"), (std::vector<size_t>{463, 501}));
     std::map<std::string, int> count;
     for (const auto& r : ImageRegistrations())
-        ++count[Lower(r.name)];
+        ++count[StringToLower(r.name)];
     for (const auto& [name, n] : count)
         if (name != "objicecreammaker" && name != "objpiemaker") {
             EXPECT_EQ(n, 1) << name;
@@ -214,7 +208,7 @@ TEST(ImageRegistry, NamedPicturesAreUniqueAndButtonsComplete) {
     std::set<std::string> files;
     std::map<std::string, std::set<ButtonLook>> buttons;
     for (const auto& p : NamedPictures()) {
-        const std::string file = std::string(ImageFolderName(p.folder)) + "/" + Lower(ImageFileName(p.name));
+        const std::string file = std::string(ImageFolderName(p.folder)) + "/" + StringToLower(ImageFileName(p.name));
         EXPECT_TRUE(files.insert(file).second) << file << " listed twice";
         if (!p.bankKey.empty()) {
             std::string up(p.name.substr(0, p.name.find('.')));

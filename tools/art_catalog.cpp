@@ -1,18 +1,12 @@
 #include "tools/art_catalog.h"
 
+#include "framework/text_lines.h"
 #include <cctype>
 #include <set>
 
 namespace art {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // "catanimwalkleft2.png" -> "catanimwalkleft": numbered strips of one
 // animation share this stem and their frame size. A strip without a number
@@ -22,7 +16,7 @@ std::string AnimationStem(std::string_view name) {
     if (stem.empty() || !std::isdigit(static_cast<unsigned char>(stem.back()))) return "";
     while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back())))
         stem.pop_back();
-    return Lower(stem);
+    return StringToLower(stem);
 }
 
 struct Builder {
@@ -30,7 +24,7 @@ struct Builder {
     std::set<std::string> taken; // folder + "/" + lower-case file
 
     bool Add(PictureJob job) {
-        if (!taken.insert(Lower(JobPath(job))).second) return false;
+        if (!taken.insert(StringToLower(JobPath(job))).second) return false;
         jobs.push_back(std::move(job));
         return true;
     }
