@@ -1,13 +1,12 @@
 // One logic tick of the game plus one frame of the loading screen, drawn by
 // the software renderer at 1024x768.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-
 #include "core/game_main.h"
 #include "core/loading_screen.h"
 #include "platform/graphics.h"
 #include "support/game_harness.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 

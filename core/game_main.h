@@ -1,13 +1,13 @@
 #pragma once
 // The program's entry and exit: set-up, the main loop, and the one way out.
-#include <memory>
-#include <string>
-
 #include "core/game_text.h"
 #include "core/pak_file.h"
 #include "framework/bitmap_font.h"
 #include "framework/game.h"
 #include "platform/image_font.h"
+
+#include <memory>
+#include <string>
 
 extern std::string LevelDataPath;
 extern std::string ResourcesPath;

@@ -2,9 +2,9 @@
 
 #include "core/asset_loading.h"
 #include "core/screens.h"
-#include "frontend/title_screen.h"
 #include "framework/game.h"
 #include "framework/image_load.h"
+#include "frontend/title_screen.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"

@@ -1,11 +1,11 @@
 #pragma once
 // The start-up load: TLoadScreen's first Draw loads every sound and picture
 // behind MVLoadingScreen's bar, then starts the title screen.
-#include <functional>
-#include <string>
-
 #include "framework/loading_bar.h"
 #include "framework/screen.h"
+
+#include <functional>
+#include <string>
 
 class MVLoadingScreen : public TScreen {
 public:

@@ -1,3 +1,5 @@
 #include "core/game_main.h"
 
-int main() { GameMain(); }
+int main() {
+    GameMain();
+}

@@ -1,9 +1,9 @@
 #pragma once
 // The game's own game object: the framework's, plus a logic wrapper that
 // updates the game's mouse-click state every tick, and streamed music.
-#include <string>
-
 #include "framework/game.h"
+
+#include <string>
 
 class TMorvaneGame : public TGame {
 public:

@@ -1,10 +1,10 @@
 #include "core/mouse_clicks.h"
 
-#include <cstdlib>
-
 #include "framework/game.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+
+#include <cstdlib>
 
 MVMouse* GameMouse = nullptr;
 
@@ -33,8 +33,9 @@ void MVMouse::UpdateMouseClicks() {
     }
 
     if (MBL == 1) {
-        if (DoubleClickCounter > 0 && DoubleClickX - DoubleClickSquare < x && x < DoubleClickX + DoubleClickSquare &&
-            DoubleClickY - DoubleClickSquare < y && y < DoubleClickY + DoubleClickSquare) {
+        if (DoubleClickCounter > 0 && DoubleClickX - DoubleClickSquare < x &&
+            x < DoubleClickX + DoubleClickSquare && DoubleClickY - DoubleClickSquare < y &&
+            y < DoubleClickY + DoubleClickSquare) {
             MBLDC = 1;
             DoubleClickCounter = 0;
         } else {

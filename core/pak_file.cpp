@@ -1,9 +1,8 @@
 #include "core/pak_file.h"
 
-#include "platform/zlib_codec.h"
-
 #include "framework/text_decode.h"
 #include "platform/files.h"
+#include "platform/zlib_codec.h"
 
 #include <algorithm>
 

@@ -1,9 +1,8 @@
 #include "core/screen_list.h"
 
-#include "framework/text_lines.h"
-
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
+#include "framework/text_lines.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "framework/animation.h"
 
+#include "framework/logic_time.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "framework/logic_time.h"
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -96,11 +96,18 @@ float TAnimation::GetRatio() const {
     return r;
 }
 
-float TAnimation::GetRatioSine() const { return std::sin(GetRatio() * kPi / 2); }
-float TAnimation::GetRatioInvSine() const { return std::sin(GetRatioInv() * kPi / 2); }
-float TAnimation::GetRatioInvSine180() const { return (1.0f - std::cos(GetRatioInv() * kPi)) / 2; }
+float TAnimation::GetRatioSine() const {
+    return std::sin(GetRatio() * kPi / 2);
+}
+float TAnimation::GetRatioInvSine() const {
+    return std::sin(GetRatioInv() * kPi / 2);
+}
+float TAnimation::GetRatioInvSine180() const {
+    return (1.0f - std::cos(GetRatioInv() * kPi)) / 2;
+}
 
-std::shared_ptr<TSineCounter> TSineCounter::Create(float startPoint, float endPoint, float speed, int runOnce) {
+std::shared_ptr<TSineCounter> TSineCounter::Create(float startPoint, float endPoint, float speed,
+                                                   int runOnce) {
     auto c = std::make_shared<TSineCounter>();
     c->Init(startPoint, endPoint, speed, runOnce);
     return c;

@@ -10,8 +10,8 @@ constexpr int MAX_PHASES = 50;
 class TAnimation {
 public:
     // One phase of lengthMs.
-    static std::shared_ptr<TAnimation> Create(float lengthMs, int leaveActive = 0, int reverse = 0, int cycle = 0,
-                                              int pingPong = 0);
+    static std::shared_ptr<TAnimation> Create(float lengthMs, int leaveActive = 0, int reverse = 0,
+                                              int cycle = 0, int pingPong = 0);
     TAnimation() = default;
 
     // Back to one phase of lengthMs, stopped.
@@ -57,7 +57,8 @@ private:
 // (or stops, when run once); ratio is the sine of the counter in degrees.
 class TSineCounter {
 public:
-    static std::shared_ptr<TSineCounter> Create(float startPoint, float endPoint, float speed, int runOnce = 0);
+    static std::shared_ptr<TSineCounter> Create(float startPoint, float endPoint, float speed,
+                                                int runOnce = 0);
     void Init(float startPoint, float endPoint, float speed, int runOnce = 0);
     void Manage();
 

@@ -1,11 +1,11 @@
 #include "framework/bitmap_font.h"
 
-#include <cmath>
-
 #include "framework/fatal_error.h"
 #include "framework/image_load.h"
 #include "framework/text_decode.h"
 #include "platform/files.h"
+
+#include <cmath>
 
 float TextShadowX = 2, TextShadowY = 2, TextShadowAlpha = 0.8f;
 float TextShadowAlphaFactor = 1;
@@ -42,7 +42,8 @@ std::shared_ptr<TBitmapFont> TBitmapFont::Create(const std::string& path, int fl
     auto font = std::make_shared<TBitmapFont>();
     font->desc_ = *parsed.font;
     font->yOffset_ = yOffset;
-    for (size_t i = 0; i < font->desc_.glyphs.size(); ++i) font->index_[font->desc_.glyphs[i].codepoint] = i;
+    for (size_t i = 0; i < font->desc_.glyphs.size(); ++i)
+        font->index_[font->desc_.glyphs[i].codepoint] = i;
     const std::string pagePath = path + pageExt;
     auto pixels = plat::LoadPixmapFile(ResolvePathNoCase(pagePath));
     if (!pixels || pixels->width != font->desc_.pageWidth || pixels->height != font->desc_.pageHeight)
@@ -87,8 +88,10 @@ void TBitmapFont::Draw(const std::string& text, float x, float y, int centreX, i
     float sx, sy;
     plat::GetScale(sx, sy);
     const float w = float(StringWidth(text)) * sx;
-    if (centreX) x -= w / 2;
-    else if (rightAlign) x -= w;
+    if (centreX)
+        x -= w / 2;
+    else if (rightAlign)
+        x -= w;
     if (centreY) y -= float(desc_.lineHeight) * sy / 2;
     if (roundX) x = std::round(x);
     if (roundY) y = std::round(y);

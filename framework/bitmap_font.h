@@ -1,12 +1,12 @@
 #pragma once
 // Fonts drawn from a page picture of glyphs: "<name>.fnt" describes the
 // glyphs, "<name>.bin" is the page.
+#include "framework/bitmap_font_format.h"
+#include "platform/graphics.h"
+
 #include <memory>
 #include <string>
 #include <unordered_map>
-
-#include "framework/bitmap_font_format.h"
-#include "platform/graphics.h"
 
 // Offset and alpha of the shadow drawn under bitmap-font text.
 void SetTextShadow(float x, float y, float alpha);

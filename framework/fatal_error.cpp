@@ -1,11 +1,11 @@
 #include "framework/fatal_error.h"
 
-#include <cstdio>
-#include <ctime>
-
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/system.h"
+
+#include <cstdio>
+#include <ctime>
 
 int InitStage = 0;
 
@@ -41,14 +41,22 @@ void FatalError(const std::string& text, int flag) {
     throw TFatalError(text);
 }
 
-void SetErrorLogFolder(const std::string& folder) { g_logFolder = folder; }
+void SetErrorLogFolder(const std::string& folder) {
+    g_logFolder = folder;
+}
 
-std::string ErrorLogPath() { return g_logFolder.empty() ? "" : g_logFolder + "ErrorLog.txt"; }
+std::string ErrorLogPath() {
+    return g_logFolder.empty() ? "" : g_logFolder + "ErrorLog.txt";
+}
 
 std::string FatalMessageText(const std::string& message) {
     return InitStage == 0 ? message : "(" + std::to_string(InitStage) + ") " + message;
 }
 
-void HandleFatalException(const std::exception& error) { Report(FatalMessageText(error.what())); }
+void HandleFatalException(const std::exception& error) {
+    Report(FatalMessageText(error.what()));
+}
 
-void HandleFatalException(const std::string& unknownText) { Report(unknownText); }
+void HandleFatalException(const std::string& unknownText) {
+    Report(unknownText);
+}

@@ -1,9 +1,9 @@
 #include "framework/fixed_rate_logic.h"
 
-#include <algorithm>
-
 #include "framework/logic_time.h"
 #include "platform/clock.h"
+
+#include <algorithm>
 
 float LogicDelta = 1.0f;
 

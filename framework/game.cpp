@@ -1,16 +1,16 @@
 #include "framework/game.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "framework/fatal_error.h"
-#include "framework/logic_time.h"
 #include "framework/ini_file.h"
+#include "framework/logic_time.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 int ScreenWidth = 1024;
 int ScreenHeight = 768;
@@ -27,7 +27,9 @@ int ToInt(const std::string& s, int fallback) {
 }
 } // namespace
 
-TGame::TGame() { Game = this; }
+TGame::TGame() {
+    Game = this;
+}
 
 TGame::~TGame() {
     if (Game == this) Game = nullptr;
@@ -72,7 +74,8 @@ void TGame::Init(int, int) {
 TIniFile TGame::SettingsIni() const {
     TIniFile ini;
     ini.FileName = plat::StripExt(SettingsFile);
-    for (const auto& [key, value] : CurrentSettings()) ini.Add(key, value);
+    for (const auto& [key, value] : CurrentSettings())
+        ini.Add(key, value);
     return ini;
 }
 
@@ -80,7 +83,8 @@ void TGame::ReadSettings() {
     TIniFile ini = SettingsIni();
     ini.Load();
     std::map<std::string, std::string> v;
-    for (const TIniLine& line : ini) v[line.Name] = line.Value;
+    for (const TIniLine& line : ini)
+        v[line.Name] = line.Value;
     auto get = [&](const char* key, int fallback) {
         auto it = v.find(key);
         return it == v.end() ? fallback : ToInt(it->second, fallback);
@@ -119,7 +123,9 @@ void TGame::MakeGoodExit() {
     plat::WriteFileAtomic(MarkerPath(kGoodExitMarker), std::string("1"));
 }
 
-void TGame::ChannelsCreate(int n) { Channels.Create(n); }
+void TGame::ChannelsCreate(int n) {
+    Channels.Create(n);
+}
 
 void TGame::SetEscapeSound(const std::string& name) {
     EscapeSoundName = name;
@@ -177,8 +183,10 @@ void TGame::DoPeekEvent() {
     const bool focused = plat::WindowHasFocus() && !plat::AppSuspended();
     if (focused != wasFocused_) {
         wasFocused_ = focused;
-        if (!focused) SuspendedEvent = 1;
-        else Suspended = 0;
+        if (!focused)
+            SuspendedEvent = 1;
+        else
+            Suspended = 0;
     }
     if (SuspendedEvent) {
         SuspendedEvent = 0;
@@ -262,7 +270,8 @@ void TGame::ScreenDraw() {
 
 void TGame::MusicSetVolume(int v, int save) {
     MusicVolume = std::clamp(v, 0, 100);
-    if (MusicChannel && MusicFadeOutCounter <= 0) plat::SetChannelVolume(MusicChannel, float(MusicVolume) / 100.0f);
+    if (MusicChannel && MusicFadeOutCounter <= 0)
+        plat::SetChannelVolume(MusicChannel, float(MusicVolume) / 100.0f);
     if (save) IniUpdate(1);
 }
 
@@ -287,8 +296,12 @@ void TGame::MusicOff() {
     if (MusicChannel) plat::PauseChannel(MusicChannel);
 }
 
-void TGame::SoundOn() { Sound = 1; }
-void TGame::SoundOff() { Sound = 0; }
+void TGame::SoundOn() {
+    Sound = 1;
+}
+void TGame::SoundOff() {
+    Sound = 0;
+}
 
 void TGame::SpeechOn() {
     Speech = 1;

@@ -1,12 +1,6 @@
 #pragma once
 // The framework's game object: data paths, settings, sound channels, music,
 // the fixed-rate main loop, screens and fades, pause and suspension.
-#include <map>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "framework/fixed_rate_logic.h"
 #include "framework/game_fade.h"
 #include "framework/ini_file.h"
@@ -14,6 +8,12 @@
 #include "framework/screen.h"
 #include "framework/sound_channels.h"
 #include "platform/audio.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 extern int ScreenWidth;
 extern int ScreenHeight;

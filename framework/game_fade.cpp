@@ -1,10 +1,10 @@
 #include "framework/game_fade.h"
 
-#include <algorithm>
-
 #include "framework/logic_time.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
+
+#include <algorithm>
 
 void TGameFade::Init(int ms, int out, plat::Channel channel, int allowAnim, int, void*) {
     if (Active) return;

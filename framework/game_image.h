@@ -1,9 +1,9 @@
 #pragma once
 // A named picture of the framework: a platform image with its name and size.
+#include "platform/graphics.h"
+
 #include <memory>
 #include <string>
-
-#include "platform/graphics.h"
 
 class TGameImage {
 public:
@@ -11,8 +11,8 @@ public:
     static std::shared_ptr<TGameImage> Load(const std::string& path, int flags = -1, int midHandle = 1);
     // A strip cut into count frames of w x h from frame first; fatal
     // "Error loading anim bitmap " + path when missing or too small.
-    static std::shared_ptr<TGameImage> LoadAnim(const std::string& path, int frameWidth, int frameHeight, int first,
-                                                int count, int flags = -1, int midHandle = 1);
+    static std::shared_ptr<TGameImage> LoadAnim(const std::string& path, int frameWidth, int frameHeight,
+                                                int first, int count, int flags = -1, int midHandle = 1);
     // Wraps a picture that is already loaded.
     static std::shared_ptr<TGameImage> CreateFromImage(plat::ImagePtr picture, const std::string& name,
                                                        int midHandle = 1);

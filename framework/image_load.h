@@ -1,8 +1,8 @@
 #pragma once
 // Loading pictures by path for the framework's own needs.
-#include <string>
-
 #include "platform/graphics.h"
+
+#include <string>
 
 // The picture at path (letter case ignored below the data folder); fatal
 // with "Error loading bitmap " + path when it is missing or unreadable.

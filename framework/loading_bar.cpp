@@ -1,8 +1,8 @@
 #include "framework/loading_bar.h"
 
-#include <algorithm>
-
 #include "platform/graphics.h"
+
+#include <algorithm>
 
 void TLoadingBar::Init(plat::ImagePtr full, plat::ImagePtr empty, plat::ImagePtr final) {
     FullImage = std::move(full);
@@ -19,7 +19,9 @@ void TLoadingBar::Centre(int top) {
     y = top;
 }
 
-void TLoadingBar::SetSteps(int n) { Steps = std::max(1, n); }
+void TLoadingBar::SetSteps(int n) {
+    Steps = std::max(1, n);
+}
 
 void TLoadingBar::Progress() {
     ++Progressed;
@@ -27,12 +29,16 @@ void TLoadingBar::Progress() {
     if (Step >= Steps) Finished = 1;
 }
 
-float TLoadingBar::Fraction() const { return std::clamp(float(Step) / float(Steps), 0.0f, 1.0f); }
+float TLoadingBar::Fraction() const {
+    return std::clamp(float(Step) / float(Steps), 0.0f, 1.0f);
+}
 
 void TLoadingBar::Draw() {
     if (!FullImage) return;
     // Pictures are drawn from their top-left corner here, whatever their handle.
-    auto at = [](plat::Image& im, float px, float py) { plat::DrawImage(im, px + im.HandleX(), py + im.HandleY()); };
+    auto at = [](plat::Image& im, float px, float py) {
+        plat::DrawImage(im, px + im.HandleX(), py + im.HandleY());
+    };
     if (Finished && FinalImage) {
         at(*FinalImage, float(x), float(y));
         return;

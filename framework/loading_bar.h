@@ -20,6 +20,6 @@ public:
     int Steps = 1;
     int Step = 0;
     int Finished = 0;
-    int Mode = 0; // 1: fills from left to right (the only mode the game uses)
+    int Mode = 0;       // 1: fills from left to right (the only mode the game uses)
     int Progressed = 0; // calls of Progress, kept for checks
 };

@@ -10,5 +10,9 @@ constexpr int kMsPerTick = 1000 / kLogicTicksPerSecond;
 extern float LogicDelta;
 
 // Milliseconds to ticks and back, as the timers count them.
-inline float MsToTicks(float ms) { return ms / float(kMsPerTick); }
-inline int CalcMilliSecsFromFrames(int ticks) { return ticks * kMsPerTick; }
+inline float MsToTicks(float ms) {
+    return ms / float(kMsPerTick);
+}
+inline int CalcMilliSecsFromFrames(int ticks) {
+    return ticks * kMsPerTick;
+}

@@ -23,7 +23,9 @@ void TScreen::Draw() {
     }
 }
 
-void TScreen::Kill() { background.reset(); }
+void TScreen::Kill() {
+    background.reset();
+}
 
 void TScreen::ImageLoad(const std::string& file, int flags, int) {
     const std::string prefix = Game ? Game->ImagePath : std::string();

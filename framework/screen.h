@@ -1,9 +1,9 @@
 #pragma once
 // A screen of the game: the title, a level, the trophy room... The game
 // object runs the current screen's Logic every tick and its Draw every frame.
-#include <string>
-
 #include "platform/graphics.h"
+
+#include <string>
 
 class TScreen {
 public:

@@ -1,17 +1,19 @@
 #include "framework/sound_channels.h"
 
-#include <algorithm>
-
 #include "framework/game.h"
+
+#include <algorithm>
 
 void TChannelArray::Create(int n) {
     StopAll();
     channels.assign(size_t(std::max(0, n)), TGameChannel{});
-    for (auto& c : channels) c.channel = plat::AllocChannel();
+    for (auto& c : channels)
+        c.channel = plat::AllocChannel();
     next_ = 0;
 }
 
-TGameChannel* TChannelArray::PlayGameSound(const TGameSoundPtr& sound, TGameChannel* channel, float volume, int) {
+TGameChannel* TChannelArray::PlayGameSound(const TGameSoundPtr& sound, TGameChannel* channel, float volume,
+                                           int) {
     if (!sound || !sound->sound || channels.empty()) return nullptr;
     if (Game && !Game->Sound) return nullptr;
     if (!channel) {
@@ -34,5 +36,6 @@ TGameChannel* TChannelArray::PlayGameSound(const TGameSoundPtr& sound, TGameChan
 }
 
 void TChannelArray::StopAll() {
-    for (auto& c : channels) plat::StopChannel(c.channel);
+    for (auto& c : channels)
+        plat::StopChannel(c.channel);
 }

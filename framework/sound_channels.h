@@ -1,10 +1,10 @@
 #pragma once
 // The game's sound channels: a fixed array of voices, each sound played on a
 // free one at the game's sound volume.
-#include <vector>
-
 #include "framework/banks.h"
 #include "platform/audio.h"
+
+#include <vector>
 
 class TGameChannel {
 public:

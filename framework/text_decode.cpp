@@ -22,7 +22,8 @@ void AppendUtf8(std::string& out, uint32_t cp) {
 std::string Latin1ToUtf8(std::span<const uint8_t> bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (uint8_t b : bytes) AppendUtf8(out, b);
+    for (uint8_t b : bytes)
+        AppendUtf8(out, b);
     return out;
 }
 
@@ -53,7 +54,11 @@ bool IsValidUtf8(std::span<const uint8_t> b) {
     size_t i = 0;
     while (i < b.size()) {
         const uint8_t c = b[i];
-        size_t n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 99;
+        size_t n = c < 0x80             ? 0
+                   : (c & 0xE0) == 0xC0 ? 1
+                   : (c & 0xF0) == 0xE0 ? 2
+                   : (c & 0xF8) == 0xF0 ? 3
+                                        : 99;
         if (n == 99 || (n == 1 && c < 0xC2) || i + n >= b.size() + (n ? 0 : 1)) return false;
         for (size_t k = 1; k <= n; ++k)
             if ((b[i + k] & 0xC0) != 0x80) return false;
@@ -65,7 +70,8 @@ bool IsValidUtf8(std::span<const uint8_t> b) {
 } // namespace
 
 std::string DecodeText(std::span<const uint8_t> bytes) {
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return Utf16ToUtf8(bytes.subspan(2), false);
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return Utf16ToUtf8(bytes.subspan(2), false);
     if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return Utf16ToUtf8(bytes.subspan(2), true);
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
         return std::string(reinterpret_cast<const char*>(bytes.data() + 3), bytes.size() - 3);

@@ -6,9 +6,13 @@
 
 TTitleScreen* GameTitleScreen = nullptr;
 
-void TTitleScreen::Load() { name = "title"; }
+void TTitleScreen::Load() {
+    name = "title";
+}
 
-void TTitleScreen::Start() { TScreen::Start(); }
+void TTitleScreen::Start() {
+    TScreen::Start();
+}
 
 void TTitleScreen::Logic() {}
 

@@ -31,7 +31,8 @@ int16_t ByteReader::ReadShort() {
 int32_t ByteReader::ReadInt() {
     Need(4);
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | data_[pos_ + size_t(i)];
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | data_[pos_ + size_t(i)];
     pos_ += 4;
     return int32_t(v);
 }
@@ -39,7 +40,8 @@ int32_t ByteReader::ReadInt() {
 int64_t ByteReader::ReadLong() {
     Need(8);
     uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | data_[pos_ + size_t(i)];
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | data_[pos_ + size_t(i)];
     pos_ += 8;
     return int64_t(v);
 }
@@ -86,12 +88,14 @@ void ByteWriter::WriteShort(int16_t v) {
 
 void ByteWriter::WriteInt(int32_t v) {
     const uint32_t u = uint32_t(v);
-    for (int i = 0; i < 4; ++i) bytes_.push_back(uint8_t(u >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        bytes_.push_back(uint8_t(u >> (8 * i)));
 }
 
 void ByteWriter::WriteLong(int64_t v) {
     const uint64_t u = uint64_t(v);
-    for (int i = 0; i < 8; ++i) bytes_.push_back(uint8_t(u >> (8 * i)));
+    for (int i = 0; i < 8; ++i)
+        bytes_.push_back(uint8_t(u >> (8 * i)));
 }
 
 void ByteWriter::WriteFloat(float v) {

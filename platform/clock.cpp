@@ -22,16 +22,22 @@ std::mt19937_64& Generator() {
 
 } // namespace
 
-int64_t MilliSecs() { return g_source ? g_source->NowMs() : SteadyMs(); }
+int64_t MilliSecs() {
+    return g_source ? g_source->NowMs() : SteadyMs();
+}
 
-void SetClockSource(ClockSource* source) { g_source = source; }
+void SetClockSource(ClockSource* source) {
+    g_source = source;
+}
 
 void Delay(int ms) {
     if (g_source || ms <= 0) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void SeedRnd(int64_t seed) { Generator().seed(static_cast<uint64_t>(seed)); }
+void SeedRnd(int64_t seed) {
+    Generator().seed(static_cast<uint64_t>(seed));
+}
 
 int Rand(int lo, int hi) {
     if (lo > hi) std::swap(lo, hi);
@@ -41,7 +47,9 @@ int Rand(int lo, int hi) {
     return int(int64_t(lo) + int64_t(Generator()() % span));
 }
 
-int Rand(int n) { return Rand(1, n); }
+int Rand(int n) {
+    return Rand(1, n);
+}
 
 double Rnd(double lo, double hi) {
     const double unit = double(Generator()() >> 11) * (1.0 / 9007199254740992.0);

@@ -1,14 +1,13 @@
 #include "platform/files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 namespace fs = std::filesystem;
@@ -21,7 +20,9 @@ FileKind FileType(const std::string& path) {
     return FileKind::None;
 }
 
-bool FileExists(const std::string& path) { return FileType(path) == FileKind::File; }
+bool FileExists(const std::string& path) {
+    return FileType(path) == FileKind::File;
+}
 
 std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     struct FileCloser {
@@ -33,7 +34,8 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     uint8_t buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+        bytes.insert(bytes.end(), buf, buf + n);
     if (std::ferror(f.get())) return std::nullopt;
     return bytes;
 }
@@ -78,7 +80,9 @@ bool CreateFolders(const std::string& path) {
     return FileType(path) == FileKind::Folder;
 }
 
-bool DeleteFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool CopyFile(const std::string& from, const std::string& to) {
     auto bytes = ReadFileBytes(from);
@@ -172,7 +176,8 @@ std::string ExtractExt(const std::string& path) {
 
 std::string StripExt(const std::string& path) {
     const std::string ext = ExtractExt(path);
-    return ext.empty() && (path.empty() || path.back() != '.') ? path : path.substr(0, path.size() - ext.size() - 1);
+    return ext.empty() && (path.empty() || path.back() != '.') ? path
+                                                               : path.substr(0, path.size() - ext.size() - 1);
 }
 
 } // namespace plat

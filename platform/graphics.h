@@ -1,12 +1,12 @@
 #pragma once
 // The 2D layer: a 1024x768 virtual screen in a window or desktop full screen
 // (letterboxed), images with handles and frames, and a drawing state.
+#include "platform/pixmap.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "platform/pixmap.h"
 
 namespace plat {
 
@@ -37,7 +37,10 @@ public:
     int Frames() const { return frameCount_; }
     float HandleX() const { return handleX_; }
     float HandleY() const { return handleY_; }
-    void SetHandle(float x, float y) { handleX_ = x; handleY_ = y; }
+    void SetHandle(float x, float y) {
+        handleX_ = x;
+        handleY_ = y;
+    }
     void MidHandle() { SetHandle(frameWidth_ / 2.0f, frameHeight_ / 2.0f); }
     const Pixmap& Pixels() const { return pixels_; }
     // One frame's pixels, cut from the strip (frames run left to right, then
@@ -61,7 +64,8 @@ using ImagePtr = std::shared_ptr<Image>;
 ImagePtr LoadImage(Pixmap pixels, int flags = kImageFlagsDefault);
 // A strip cut into count frames of w x h starting at frame first. nullptr when
 // the picture is too small for them.
-ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count, int flags = kImageFlagsDefault);
+ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count,
+                       int flags = kImageFlagsDefault);
 void AutoMidHandle(bool on);
 bool AutoMidHandleOn();
 
@@ -129,8 +133,8 @@ inline void DrawImage(const ImagePtr& image, float x, float y, int frame = 0) {
 // Draws the part (sx, sy, sw, sh) of a frame with its top-left at x, y (the
 // image handle is not used), stretched to w x h; scale and rotation apply
 // about x, y.
-void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw, float sh,
-                      int frame = 0);
+void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw,
+                      float sh, int frame = 0);
 // The whole frame stretched to w x h, its handle at x, y.
 void DrawImageRect(Image& image, float x, float y, float w, float h, int frame = 0);
 void DrawRect(float x, float y, float w, float h);

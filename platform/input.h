@@ -9,11 +9,11 @@ namespace plat {
 namespace vk {
 constexpr int LButton = 1, RButton = 2, MButton = 4;
 constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Alt = 18, Pause = 19, Escape = 27,
-              Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
-              Insert = 45, Delete = 46;
+              Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, Insert = 45, Delete = 46;
 constexpr int Key0 = 48; // '0'..'9' are 48..57
 constexpr int KeyA = 65; // 'A'..'Z' are 65..90
-constexpr int F1 = 112; // F1..F12 are 112..123
+constexpr int F1 = 112;  // F1..F12 are 112..123
 constexpr int F5 = 116;
 constexpr int LShift = 160, RShift = 161, LControl = 162, RControl = 163, LAlt = 164, RAlt = 165;
 constexpr int Count = 256;

@@ -2,13 +2,13 @@
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.
+#include "platform/files.h"
+
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
-#include <csetjmp>
 #include <memory>
-
-#include "platform/files.h"
 
 namespace plat {
 namespace {

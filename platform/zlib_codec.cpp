@@ -13,7 +13,8 @@ bool InflateExact(std::span<const uint8_t> packed, std::span<uint8_t> out) {
 std::optional<std::vector<uint8_t>> Deflate(std::span<const uint8_t> data, int level) {
     uLongf packedLen = compressBound(uLong(data.size()));
     std::vector<uint8_t> packed(packedLen);
-    if (compress2(packed.data(), &packedLen, data.data(), uLong(data.size()), level) != Z_OK) return std::nullopt;
+    if (compress2(packed.data(), &packedLen, data.data(), uLong(data.size()), level) != Z_OK)
+        return std::nullopt;
     packed.resize(packedLen);
     return packed;
 }

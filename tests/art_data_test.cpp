@@ -1,7 +1,7 @@
 // The placeholder pictures in the built data folder: one per name of the
 // game's image tables, at the size the game cuts and draws it.
-#include "framework/text_lines.h"
 #include "core/image_registry.h"
+#include "framework/text_lines.h"
 #include "platform/pixmap.h"
 #include "tools/art_catalog.h"
 
@@ -42,7 +42,8 @@ protected:
             byPath[StringToLower(art::JobPath(j))] = &j;
     }
     const art::PictureJob* Job(ImageFolder folder, std::string_view name) const {
-        const auto it = byPath.find(StringToLower(std::string(ImageFolderName(folder)) + "/" + ImageFileName(name)));
+        const auto it =
+            byPath.find(StringToLower(std::string(ImageFolderName(folder)) + "/" + ImageFileName(name)));
         return it == byPath.end() ? nullptr : it->second;
     }
     std::vector<art::PictureJob> jobs;

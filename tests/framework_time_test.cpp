@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <vector>
-
 #include "framework/animation.h"
 #include "framework/fixed_rate_logic.h"
 #include "framework/logic_time.h"
 #include "support/fake_clock.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -88,7 +87,8 @@ TEST(FixedRateLogic, AStopRequestEndsTheFrame) {
 }
 
 void RunTicks(TAnimation& a, int n) {
-    for (int i = 0; i < n; ++i) a.Manage();
+    for (int i = 0; i < n; ++i)
+        a.Manage();
 }
 
 TEST(Animation, APhaseCountsDownInTicks) {
@@ -150,19 +150,23 @@ TEST(Animation, ResetAndTheSineRatios) {
     EXPECT_TRUE(a->Active) << "Reset leaves a running timer running";
     TAnimation many;
     many.Init(10);
-    for (int i = 0; i < 60; ++i) many.AddPhase(10);
+    for (int i = 0; i < 60; ++i)
+        many.AddPhase(10);
     EXPECT_EQ(many.TotalPhases, MAX_PHASES);
 }
 
 TEST(SineCounter, WrapsOrStopsOnce) {
     auto c = TSineCounter::Create(0, 360, 30);
-    for (int i = 0; i < 3; ++i) c->Manage();
+    for (int i = 0; i < 3; ++i)
+        c->Manage();
     EXPECT_FLOAT_EQ(c->Counter, 90);
     EXPECT_NEAR(c->ratio, 1.0f, 1e-6);
-    for (int i = 0; i < 10; ++i) c->Manage();
+    for (int i = 0; i < 10; ++i)
+        c->Manage();
     EXPECT_FLOAT_EQ(c->Counter, 30) << "390 wraps to 30";
     auto once = TSineCounter::Create(0, 90, 40, 1);
-    for (int i = 0; i < 5; ++i) once->Manage();
+    for (int i = 0; i < 5; ++i)
+        once->Manage();
     EXPECT_FLOAT_EQ(once->Counter, 90);
     EXPECT_TRUE(once->Finished);
 }

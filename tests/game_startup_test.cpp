@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "core/game_config.h"
 #include "core/game_main.h"
 #include "core/loading_screen.h"
@@ -14,6 +8,11 @@
 #include "platform/files.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 namespace fs = std::filesystem;
 

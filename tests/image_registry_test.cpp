@@ -1,6 +1,6 @@
 #include "core/image_registry.h"
-
 #include "framework/text_lines.h"
+
 #include <algorithm>
 #include <cctype>
 #include <gtest/gtest.h>
@@ -208,7 +208,8 @@ TEST(ImageRegistry, NamedPicturesAreUniqueAndButtonsComplete) {
     std::set<std::string> files;
     std::map<std::string, std::set<ButtonLook>> buttons;
     for (const auto& p : NamedPictures()) {
-        const std::string file = std::string(ImageFolderName(p.folder)) + "/" + StringToLower(ImageFileName(p.name));
+        const std::string file =
+            std::string(ImageFolderName(p.folder)) + "/" + StringToLower(ImageFileName(p.name));
         EXPECT_TRUE(files.insert(file).second) << file << " listed twice";
         if (!p.bankKey.empty()) {
             std::string up(p.name.substr(0, p.name.find('.')));

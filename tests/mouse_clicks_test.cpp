@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "core/mouse_clicks.h"
 #include "framework/game.h"
 #include "platform/input.h"
 #include "support/fake_clock.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
 #include "platform/files.h"
 #include "platform/pixmap.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,7 +32,8 @@ TEST(Pixmap, PngRoundTripsExactly) {
 
 TEST(Pixmap, JpegRoundTripsApproximately) {
     plat::Pixmap p(16, 16);
-    for (auto& b : p.rgba) b = 180;
+    for (auto& b : p.rgba)
+        b = 180;
     const auto path = (std::filesystem::temp_directory_path() / "zf-pixmap-test.jpg").string();
     ASSERT_TRUE(plat::SaveJpeg(p, path, 90));
     const auto back = plat::LoadPixmapFile(path);
@@ -53,7 +53,8 @@ TEST(Pixmap, DamagedDataIsRefused) {
         {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F'},
         {'G', 'I', 'F', '8', '9', 'a'},
     };
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_FALSE(plat::DecodeImage(cases[i])) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_FALSE(plat::DecodeImage(cases[i])) << "case " << i;
 }
 
 TEST(Pixmap, MaskColourBecomesTransparent) {

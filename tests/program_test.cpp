@@ -1,16 +1,14 @@
 // The game as a process, headless: what a player's machine sees.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -52,15 +50,16 @@ protected:
             "ASAN_OPTIONS=detect_leaks=0",
         };
         std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
+        for (auto& e : env)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         std::string prog = program;
         char* argv[] = {prog.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-        posix_spawn_file_actions_addopen(&actions, 2, (root / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (root / "stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, prog.c_str(), &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
@@ -131,7 +130,8 @@ TEST_F(Program, AMissingArchiveEndsWithTheMessageAndOneLogLine) {
     EXPECT_NE(err.find("Did not find 'data/resources/data.pak'"), std::string::npos) << err;
     const std::string log = ReadAll(Shared() / "ErrorLog.txt");
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    for (const auto& e : fs::directory_iterator(work)) ADD_FAILURE() << "stray file " << e.path();
+    for (const auto& e : fs::directory_iterator(work))
+        ADD_FAILURE() << "stray file " << e.path();
     EXPECT_FALSE(fs::exists(Shared() / "config.ini"));
 }
 

@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "framework/text_decode.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> b) {
     std::vector<uint8_t> v;
-    for (int x : b) v.push_back(uint8_t(x));
+    for (int x : b)
+        v.push_back(uint8_t(x));
     return v;
 }
 
 TEST(DecodeText, EveryEncodingGivesTheSameText) {
-    const std::string want = "K\xC3\xA9y";  // "Kéy"
+    const std::string want = "K\xC3\xA9y"; // "Kéy"
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -24,7 +24,8 @@ TEST(DecodeText, EveryEncodingGivesTheSameText) {
         {"utf8", Bytes({'K', 0xC3, 0xA9, 'y'})},
         {"8-bit", Bytes({'K', 0xE9, 'y'})},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecodeText(c.bytes), want) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecodeText(c.bytes), want) << c.name;
 }
 
 TEST(DecodeText, SurrogatePairsAndOddTails) {

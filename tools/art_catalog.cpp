@@ -1,6 +1,7 @@
 #include "tools/art_catalog.h"
 
 #include "framework/text_lines.h"
+
 #include <cctype>
 #include <set>
 

@@ -1,15 +1,15 @@
 #include "support/game_harness.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <unistd.h>
-
 #include "core/game_main.h"
 #include "framework/fatal_error.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 #include "platform/system.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -93,7 +93,9 @@ void GameHarness::PressKey(int code) {
     Ticks(1);
 }
 
-void GameHarness::HoldKey(int code, bool down) { plat::InjectKey(code, down); }
+void GameHarness::HoldKey(int code, bool down) {
+    plat::InjectKey(code, down);
+}
 
 void GameHarness::MoveMouse(int x, int y) {
     plat::InjectMouseMove(x, y);
@@ -108,7 +110,9 @@ void GameHarness::Click(int x, int y, int button) {
     Ticks(1);
 }
 
-bool GameHarness::SaveFrame(const std::string& path) const { return plat::SavePng(plat::GrabScreen(), path); }
+bool GameHarness::SaveFrame(const std::string& path) const {
+    return plat::SavePng(plat::GrabScreen(), path);
+}
 
 void GameHarness::Stop(int saveGame) {
     if (!running) return;

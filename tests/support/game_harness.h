@@ -2,10 +2,10 @@
 // Runs the real game in-process and headless: start-up as the program does
 // it, over a temporary user data folder and the built data set, a fake clock,
 // synthetic input, and the frame read back as a picture.
+#include "support/fake_clock.h"
+
 #include <string>
 #include <vector>
-
-#include "support/fake_clock.h"
 
 class GameHarness {
 public:
