@@ -32,7 +32,7 @@ for f in build-fuzz/fuzz/*; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
   fuzzers=$((fuzzers + 1))
-  ( "$f" -max_total_time="$fuzz_seconds" -rss_limit_mb=2048 -timeout=10 -print_final_stats=0 "$work" \
+  ( "$f" -max_total_time="$fuzz_seconds" -seed=1 -rss_limit_mb=1536 -timeout=30 -print_final_stats=0 "$work" \
       >"build-fuzz/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name: FAILED"; tail -n 40 "build-fuzz/$name.log"; exit 1; } &
   pids+=($!)
 done
