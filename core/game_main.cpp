@@ -151,6 +151,7 @@ void DestroySingletons() {
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
     ImageFont20 = ImageFont25 = nullptr;
     Font13 = Font16 = Font20 = Font25 = Font25b = Font45 = FontPrice = nullptr;
+    UnloadEffects();
     SetPakTextSource(nullptr);
     SetErrorLogFolder("");
     ShowTimerSetting = 1;

@@ -102,3 +102,9 @@ void InstallPointerSparkles() {
     SparkleImage = ImageBank ? ImageBank->Find("particle1") : nullptr;
     if (Game) Game->Mouse.ParticleFunc = SpawnPointerSparkle;
 }
+
+void UnloadEffects() {
+    EffectsLibrary.reset();
+    EffectFly = EffectEnd = EffectStar = EffectTrophy = EffectCombo = EffectHarvest = nullptr;
+    SparkleImage.reset();
+}

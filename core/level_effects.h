@@ -28,6 +28,8 @@ extern std::string ResourcesPath;
 // raises tlEffectsError ("Error loading effects file!"), which ends the
 // program through the top-level handler, and leaves the globals as they were.
 void LoadEffects(const std::string& resourcesFolder = ResourcesPath);
+// Drops the library, the six effects and the sparkle picture.
+void UnloadEffects();
 
 // One logic tick (LogicDelta of 5 ms) of game time for the manager; nothing
 // for none.

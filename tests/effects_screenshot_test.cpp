@@ -52,8 +52,7 @@ protected:
         ASSERT_TRUE(plat::Graphics({}));
     }
     static void TearDownTestSuite() {
-        EffectsLibrary.reset();
-        EffectFly = EffectEnd = EffectStar = EffectTrophy = EffectCombo = EffectHarvest = nullptr;
+        UnloadEffects();
         plat::EndGraphics();
     }
 };

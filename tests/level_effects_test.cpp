@@ -67,10 +67,7 @@ protected:
         ASSERT_TRUE(plat::Graphics({}));
     }
     static void TearDownTestSuite() {
-        EffectsLibrary.reset();
-        for (const char* name : kSixEffects)
-            Global(name)->reset();
-        SparkleImage.reset();
+        UnloadEffects();
         plat::EndGraphics();
     }
     void SetUp() override {
