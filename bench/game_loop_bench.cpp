@@ -1,6 +1,6 @@
 // One logic tick of the game plus one frame of the loading screen, drawn by
 // the software renderer at 1024x768.
-#include "core/game_main.h"
+#include "game/game_main.h"
 #include "core/loading_screen.h"
 #include "platform/graphics.h"
 #include "support/game_harness.h"

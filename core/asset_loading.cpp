@@ -1,6 +1,6 @@
 #include "core/asset_loading.h"
 
-#include "core/game_main.h"
+#include "core/game_globals.h"
 #include "core/image_catalogue.h"
 #include "core/image_registry.h"
 #include "core/loading_screen.h"

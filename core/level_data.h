@@ -2,7 +2,7 @@
 // One level read from its level file: number, chapter, time limit, payment,
 // description, the rodents and the customers with their orders.
 #include "core/mv_ini_file.h"
-#include "farm/customer.h"
+#include "core/customer.h"
 
 #include <functional>
 #include <memory>

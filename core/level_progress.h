@@ -3,7 +3,7 @@
 // customers still waiting. Also routes each delivered product to one of the
 // first three customers or to the bonus-round stock.
 #include "core/animation_record.h"
-#include "farm/customer.h"
+#include "core/customer.h"
 #include "platform/byte_stream.h"
 
 #include <memory>

@@ -1,16 +1,13 @@
 #include "core/loading_screen.h"
 
 #include "core/asset_loading.h"
-#include "core/screens.h"
 #include "framework/game.h"
 #include "framework/image_load.h"
-#include "frontend/title_screen.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
 
 MVLoadingScreen* GameLoadingScreen = nullptr;
-TLoadScreen* LoadScreen = nullptr;
 
 void MVLoadingScreen::SpecialLoad(const std::string& backgroundName, const std::string& bar,
                                   const std::string& text) {
@@ -62,30 +59,4 @@ void MVLoadingScreen::MoveBar() {
 void DrawLoadingBackground() {
     DrawLoadingScreenPictures();
     GameLoadingScreen->LoadingBar.Draw();
-}
-
-void TLoadScreen::Draw() {
-    plat::SetClsColor(0, 0, 0);
-    plat::Cls();
-    plat::Flip(false);
-    GameLoadingScreen->SpecialLoad("", "loadingbar.png", "");
-    GameLoadingScreen->LoadingBar.Centre(ScreenHeight / 2 + 200);
-    GameLoadingScreen->LoadingBar.Mode = 1;
-    GameLoadingScreen->SetSteps(45);
-    GameLoadingScreen->CustomDrawFunction = DrawLoadingBackground;
-    plat::AutoMidHandle(true);
-    GameLoadingScreen->Draw();
-    GameLoadingScreen->MoveBar();
-    LoadAllSounds();
-    LoadAllImages();
-    GameLoadingScreen->MoveBar();
-    GameTitleScreen->Load();
-    GameTitleScreen->Start();
-    Game->CurrentTScreen = GameTitleScreen;
-    GameLoadingScreen->MoveBar();
-    GameLoadingScreen->MoveBar();
-    Game->GameFade.Active = 0;
-    Game->GameFade.Counter = 0;
-    Game->GameFade.HoldBlack = 0;
-    if (!plat::WindowHasFocus()) Game->SuspendedEvent = 1;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The start-up load: TLoadScreen's first Draw loads every sound and picture
-// behind MVLoadingScreen's bar, then starts the title screen.
+// The loading bar over the loading pictures, drawn at each step of the
+// start-up load.
 #include "framework/loading_bar.h"
 #include "framework/screen.h"
 
@@ -25,16 +25,7 @@ public:
     std::function<void()> CustomDrawFunction;
 };
 
-class TLoadScreen : public TScreen {
-public:
-    void Load() override {}
-    void Start() override {}
-    void Logic() override {}
-    void Draw() override;
-};
-
 // Sky, hills and cloud with the bar on top: each step of the start-up load.
 void DrawLoadingBackground();
 
 extern MVLoadingScreen* GameLoadingScreen;
-extern TLoadScreen* LoadScreen;

@@ -1,6 +1,6 @@
 #include "farm/game_play.h"
 
-#include "core/campaign_switch.h"
+#include "core/campaign_hook.h"
 #include "core/level_data.h"
 #include "core/save_data.h"
 

@@ -2,7 +2,7 @@
 // game's own start-up: what lands in the image database, the catalogue and
 // the banks, what a missing file does, and which pictures each screen frees.
 #include "core/asset_loading.h"
-#include "core/game_main.h"
+#include "game/game_main.h"
 #include "core/image_catalogue.h"
 #include "core/image_registry.h"
 #include "core/loading_screen.h"

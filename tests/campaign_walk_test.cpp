@@ -1,8 +1,8 @@
 // The campaign run by the real game over the built data set: a screen that
 // hands back to the campaign sets the game play's state to "next screen" on
 // the game screen, and the screen list takes the game to the next entry.
-#include "core/game_main.h"
-#include "core/game_screen.h"
+#include "game/game_main.h"
+#include "game/game_screen.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/game_play.h"

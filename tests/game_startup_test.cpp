@@ -1,6 +1,7 @@
 #include "core/game_config.h"
-#include "core/game_main.h"
+#include "game/game_main.h"
 #include "core/loading_screen.h"
+#include "game/load_screen.h"
 #include "core/morvane_game.h"
 #include "core/mouse_clicks.h"
 #include "core/screens.h"

@@ -1,6 +1,6 @@
 #include "support/game_harness.h"
 
-#include "core/game_main.h"
+#include "game/game_main.h"
 #include "framework/fatal_error.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"

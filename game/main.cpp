@@ -1,4 +1,4 @@
-#include "core/game_main.h"
+#include "game/game_main.h"
 
 int main() {
     GameMain();

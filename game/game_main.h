@@ -1,21 +1,7 @@
 #pragma once
 // The program's entry and exit: set-up, the main loop, and the one way out.
-#include "core/game_text.h"
-#include "core/pak_file.h"
-#include "framework/bitmap_font.h"
+#include "core/game_globals.h"
 #include "framework/game.h"
-#include "platform/image_font.h"
-
-#include <memory>
-#include <string>
-
-extern std::string LevelDataPath;
-extern std::string ResourcesPath;
-extern std::shared_ptr<TPakFileManager> PakFiles;
-extern std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialText, TrophyText;
-extern plat::ImageFontPtr ImageFont20, ImageFont25;
-extern TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
-extern int ScreenCentreX, ScreenCentreY;
 
 // The address opened at the first exit.
 extern const char* const kFirstRunWebPage;

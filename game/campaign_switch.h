@@ -6,5 +6,5 @@
 
 // Switches the game to the entry at index of GamePlay's screen list for the
 // current player; nothing without a player.
-void SetNextCampaignScreen(int index);
+void SwitchToCampaignScreen(int index);
 void ApplyScreenChange(const TScreenChange& change);

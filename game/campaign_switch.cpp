@@ -1,4 +1,4 @@
-#include "core/campaign_switch.h"
+#include "game/campaign_switch.h"
 
 #include "core/save_data.h"
 #include "core/screens.h"
@@ -10,7 +10,7 @@
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
 
-void SetNextCampaignScreen(int index) {
+void SwitchToCampaignScreen(int index) {
     TGameProgress* progress = CurrentGameProgress();
     if (!GamePlay || !progress) return;
     ApplyScreenChange(GamePlay->ScreenList.SetNextScreen(index, *progress));

@@ -1,4 +1,4 @@
-#include "farm/customer.h"
+#include "core/customer.h"
 
 THarvestParticleHook CreateHarvestedParticleHook;
 

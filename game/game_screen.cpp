@@ -1,4 +1,4 @@
-#include "core/game_screen.h"
+#include "game/game_screen.h"
 
 #include "core/image_catalogue.h"
 #include "core/screens.h"

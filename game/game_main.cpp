@@ -1,8 +1,8 @@
-#include "core/game_main.h"
+#include "game/game_main.h"
 
 #include "core/asset_loading.h"
+#include "core/campaign_hook.h"
 #include "core/game_config.h"
-#include "core/game_screen.h"
 #include "core/high_scores.h"
 #include "core/image_catalogue.h"
 #include "core/level_effects.h"
@@ -22,6 +22,9 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
+#include "game/campaign_switch.h"
+#include "game/game_screen.h"
+#include "game/load_screen.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
@@ -34,21 +37,6 @@
 
 #include <exception>
 #include <optional>
-
-std::string LevelDataPath;
-std::string ResourcesPath;
-std::shared_ptr<TPakFileManager> PakFiles;
-std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialText, TrophyText;
-plat::ImageFontPtr ImageFont20, ImageFont25;
-TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
-int ScreenCentreX = 512, ScreenCentreY = 384;
-TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
-TZindleFarmHighScoreList* HighScoresNormal = nullptr;
-TZindleFarmHighScoreList* HighScoresExpert = nullptr;
-TState* SharedState = nullptr;
-TComicStripScreen* ComicStripScreen = nullptr;
-TBonusGameScreen* BonusGameScreen = nullptr;
-TMapScreen* MapScreen = nullptr;
 
 const char* const kFirstRunWebPage = "https://zindlefarm.example/getting-started";
 
@@ -117,6 +105,7 @@ void CreateSingletons() {
     ScreenCentreY = ScreenHeight / 2;
     // Until player profiles exist, one player plays from start-up on.
     CurrentSaveData = std::make_shared<TSaveData>();
+    SetCampaignSwitch(SwitchToCampaignScreen);
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
@@ -146,6 +135,7 @@ void DestroySingletons() {
     GamePlay.reset();
     CurrentSaveData.reset();
     ProgressHooks() = TProgressHooks{};
+    SetCampaignSwitch(nullptr);
     Config.reset();
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;

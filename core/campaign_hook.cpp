@@ -1,0 +1,18 @@
+#include "core/campaign_hook.h"
+
+#include <utility>
+
+namespace {
+TCampaignSwitch& Switch() {
+    static TCampaignSwitch s;
+    return s;
+}
+} // namespace
+
+void SetCampaignSwitch(TCampaignSwitch switchTo) {
+    Switch() = std::move(switchTo);
+}
+
+void SetNextCampaignScreen(int index) {
+    if (Switch()) Switch()(index);
+}

@@ -1,0 +1,16 @@
+#include "core/game_globals.h"
+
+#include "core/high_scores.h"
+#include "core/ui_state.h"
+
+std::string LevelDataPath;
+std::string ResourcesPath;
+std::shared_ptr<TPakFileManager> PakFiles;
+std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialText, TrophyText;
+plat::ImageFontPtr ImageFont20, ImageFont25;
+TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
+int ScreenCentreX = 512, ScreenCentreY = 384;
+TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
+TZindleFarmHighScoreList* HighScoresNormal = nullptr;
+TZindleFarmHighScoreList* HighScoresExpert = nullptr;
+TState* SharedState = nullptr;
