@@ -180,6 +180,15 @@ void Notify(const std::string& text, bool serious) {
     std::fflush(stderr);
 }
 
+void PrintWarning(const std::string& text) {
+    if (gNotifyHook) {
+        gNotifyHook(text, false);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", gAppTitle.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
 void SetNotifyHook(std::function<void(const std::string&, bool)> hook) {
     gNotifyHook = std::move(hook);
 }

@@ -8,6 +8,9 @@ namespace plat {
 
 // A message box (SDL's; on standard error when no display can show one).
 void Notify(const std::string& text, bool serious);
+// A line on standard error, prefixed by the title (to the notify hook when
+// tests set one).
+void PrintWarning(const std::string& text);
 // The title of message boxes; "Zindle Farm" until set.
 void SetAppTitle(const std::string& title);
 std::string AppTitle();

@@ -45,9 +45,10 @@ int Build(const std::vector<std::string>& args) {
 }
 
 int List(const std::string& path) {
-    const TPakFilePtr pak = TPakFile::Create(path);
+    plat::ReadFailure why;
+    const TPakFilePtr pak = TPakFile::Create(path, &why);
     if (!pak) {
-        std::cerr << "zindle-pak: cannot open " << path << "\n";
+        std::cerr << "zindle-pak: cannot open " << path << ": " << why.reason << "\n";
         return 1;
     }
     for (const TPakItemPtr& item : pak->Items)
