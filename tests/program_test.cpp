@@ -218,6 +218,25 @@ TEST_F(Program, EachTerminatingSignalQuitsCleanlyAndThePageOpensOnTheFirstExitOn
     EXPECT_FALSE(fs::exists(Shared() / "ErrorLog.txt")) << ReadAll(Shared() / "ErrorLog.txt");
 }
 
+TEST_F(Program, AnUnreadableSettingsFileIsSaidOnceAndLeftAsItWas) {
+    WritePlayerFiles();
+    Prepare();
+    const fs::path settings = Shared() / "settings.ini";
+    fs::permissions(settings, fs::perms::none);
+    if (AsPlayer()) (void)!::chown(settings.c_str(), 0, 0);
+    const pid_t pid = Launch(exe);
+    for (int i = 0; i < 1200 && !fs::exists(Shared() / "ErrorLog.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitExit(pid, 60).code, 0) << Stderr();
+    EXPECT_EQ(Count(Stderr(), "Could not read " + settings.string()), 1u) << Stderr();
+    EXPECT_EQ(Count(ReadAll(Shared() / "ErrorLog.txt"), "\n"), 1u);
+    EXPECT_EQ(fs::status(settings).permissions(), fs::perms::none);
+    fs::permissions(settings, fs::perms::owner_read);
+    EXPECT_TRUE(ReadAll(settings) == kPlayerFiles.at("settings.ini"));
+}
+
 // Each damaged data folder or odd environment ends the start with a message,
 // once, and a failure status; the player's files stay as they were and no
 // first-run page opens.
