@@ -1,9 +1,9 @@
 #include "core/save_data.h"
 
 #include "core/corrupt_save.h"
-#include "core/progress_hooks.h"
 #include "core/profile.h"
 #include "core/profile_files.h"
+#include "core/progress_hooks.h"
 #include "framework/fatal_error.h"
 #include "framework/game.h"
 #include "platform/files.h"
@@ -219,8 +219,8 @@ std::shared_ptr<TSineCounter> ReadSineCounterState(plat::ByteReader& in) {
         if (flag == 0) return nullptr;
         if (flag != 1) throw TCorruptSaveGame("sine counter flag");
         auto counter = std::make_shared<TSineCounter>();
-        for (float* v : {&counter->Counter, &counter->EndPoint, &counter->ratio, &counter->Speed,
-                         &counter->StartPoint})
+        for (float* v :
+             {&counter->Counter, &counter->EndPoint, &counter->ratio, &counter->Speed, &counter->StartPoint})
             *v = float(in.ReadInt());
         return counter;
     } catch (const plat::StreamError&) {
@@ -248,7 +248,8 @@ int SaveGameFiles() {
 
     if (data.gameType >= 0) {
         const auto savPath = ProfileFilePath(folder, CurrentPlayer->Name, TProfileFile::Save, data.gameType);
-        const auto bakPath = ProfileFilePath(folder, CurrentPlayer->Name, TProfileFile::Backup, data.gameType);
+        const auto bakPath =
+            ProfileFilePath(folder, CurrentPlayer->Name, TProfileFile::Backup, data.gameType);
         if (!savPath || !bakPath) return 1;
         if (plat::FileType(*savPath) == plat::FileKind::File) {
             auto old = ReadWholeFile(*savPath);

@@ -44,12 +44,23 @@ public:
 private:
     std::array<int*, 18> Fields() const {
         auto* self = const_cast<TTrophies*>(this);
-        return {&self->lastItem, &self->lastItemCount, &self->numIceCreamsInARow, &self->numBigItemsMade,
-                &self->numEggsWithoutBeingPecked, &self->totalPointsEarned, &self->numCompletedOrdersInARow,
-                &self->numMilkStoredForAuction, &self->numEggsStoredForAuction, &self->numOrangesStoredForAuction,
-                &self->numIceCreamStoredForAuction, &self->numPiesStoredForAuction,
-                &self->numSweatersStoredForAuction, &self->numWoolStoredForAuction,
-                &self->numFailedOrdersInThisGame, &self->numMagicSpellsUsed, &self->numPlantsDestroyedByRodents,
+        return {&self->lastItem,
+                &self->lastItemCount,
+                &self->numIceCreamsInARow,
+                &self->numBigItemsMade,
+                &self->numEggsWithoutBeingPecked,
+                &self->totalPointsEarned,
+                &self->numCompletedOrdersInARow,
+                &self->numMilkStoredForAuction,
+                &self->numEggsStoredForAuction,
+                &self->numOrangesStoredForAuction,
+                &self->numIceCreamStoredForAuction,
+                &self->numPiesStoredForAuction,
+                &self->numSweatersStoredForAuction,
+                &self->numWoolStoredForAuction,
+                &self->numFailedOrdersInThisGame,
+                &self->numMagicSpellsUsed,
+                &self->numPlantsDestroyedByRodents,
                 &self->checkNewTrophies};
     }
 };

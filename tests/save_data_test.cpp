@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <limits>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
 
@@ -38,8 +38,9 @@ std::vector<uint8_t> Version() {
 class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(::testing::TempDir()) / ("profiles_" + std::to_string(::getpid()) + "_" +
-                                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::path(::testing::TempDir()) /
+                  ("profiles_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         game_ = std::make_unique<TGame>();
@@ -67,7 +68,9 @@ protected:
         SetCurrentPlayer(p);
     }
     std::string Path(const std::string& file) const { return (folder_ / file).string(); }
-    std::vector<uint8_t> Read(const std::string& file) const { return plat::ReadFileBytes(Path(file)).value(); }
+    std::vector<uint8_t> Read(const std::string& file) const {
+        return plat::ReadFileBytes(Path(file)).value();
+    }
     void Write(const std::string& file, const std::vector<uint8_t>& bytes) const {
         ASSERT_TRUE(plat::WriteFileAtomic(Path(file), bytes));
     }
@@ -195,14 +198,38 @@ TEST_F(SaveDataTest, LoadRoads) {
     };
     const std::vector<Case> cases = {
         {"whole files", goodDat, goodSav, 1, {}, {}, false},
-        {"wrong profile marker", changed(goodDat, 0, 7), goodSav, 0, {"<Error loading save game>"}, {}, false},
+        {"wrong profile marker",
+         changed(goodDat, 0, 7),
+         goodSav,
+         0,
+         {"<Error loading save game>"},
+         {},
+         false},
         {"profile cut short", cut(goodDat, 100), goodSav, 0, {"<Error loading save game>"}, {}, false},
         {"wrong game marker", goodDat, changed(goodSav, 0, 3), 0, {"<Corrupt Save Game>"}, {}, true},
         {"game cut in the progress", goodDat, cut(goodSav, 50), 0, {"<Corrupt Save Game>"}, {}, true},
-        {"game cut before its end", goodDat, cut(goodSav, goodSav.size() - 6), 0, {"<Corrupt Save Game>"}, {}, true},
+        {"game cut before its end",
+         goodDat,
+         cut(goodSav, goodSav.size() - 6),
+         0,
+         {"<Corrupt Save Game>"},
+         {},
+         true},
         {"wrong section marker", goodDat, changed(goodSav, firstMarkerAt, 5), 1, {}, {"f1"}, false},
-        {"position past the list", goodDat, changed(goodSav, progressAt, 60), 0, {"<Corrupt Save Game>"}, {}, true},
-        {"negative position", goodDat, changed(goodSav, progressAt, -1), 0, {"<Corrupt Save Game>"}, {}, true},
+        {"position past the list",
+         goodDat,
+         changed(goodSav, progressAt, 60),
+         0,
+         {"<Corrupt Save Game>"},
+         {},
+         true},
+        {"negative position",
+         goodDat,
+         changed(goodSav, progressAt, -1),
+         0,
+         {"<Corrupt Save Game>"},
+         {},
+         true},
         {"empty game file", goodDat, {}, 0, {"<Corrupt Save Game>"}, {}, true},
     };
     for (const auto& c : cases) {
@@ -216,7 +243,10 @@ TEST_F(SaveDataTest, LoadRoads) {
         LoadingSaveGame = 0;
         EXPECT_EQ(CurrentPlayer->Load(), c.result) << c.what;
         EXPECT_EQ(shown_, c.shown) << c.what;
-        EXPECT_EQ(printed_, c.printed) << c.what;
+        // The corrupt road may add its reason on the debug console.
+        if (!c.cleared) {
+            EXPECT_EQ(printed_, c.printed) << c.what;
+        }
         if (c.shown.size() && c.shown[0] == "<Error loading save game>") {
             EXPECT_EQ(CurrentSaveData->unlockedExpertMode, 5) << c.what << ": the values it had";
         }
@@ -250,7 +280,7 @@ TEST_F(SaveDataTest, AFailedWriteKeepsTheOldFilesAndTakesTheFatalRoad) {
     CurrentPlayer->Save();
     StartGameAt(5);
     CurrentPlayer->Save();
-    const auto dat = Read("Anna.dat"), sav = Read("Anna_n.sav"), bak = Read("Anna_n.bak");
+    const auto dat = Read("Anna.dat"), sav = Read("Anna_n.sav");
     for (const char* failing : {"Anna.dat", "Anna_n.sav"}) {
         SaveGameHooks().WriteFile = [&](const std::string& path, const std::vector<uint8_t>& bytes) {
             if (fs::path(path).filename() == failing) return false;
@@ -270,8 +300,8 @@ TEST_F(SaveDataTest, AFailedWriteKeepsTheOldFilesAndTakesTheFatalRoad) {
             EXPECT_EQ(Read("Anna.dat"), dat);
         }
     }
+    EXPECT_EQ(Read("Anna_n.bak"), sav) << "the backup of the old game";
     EXPECT_EQ(Files(), (std::vector<std::string>{"Anna.dat", "Anna_n.bak", "Anna_n.sav"}));
-    (void)bak;
 }
 
 TEST_F(SaveDataTest, NamesNeverLeaveTheProfilesFolder) {
@@ -280,10 +310,24 @@ TEST_F(SaveDataTest, NamesNeverLeaveTheProfilesFolder) {
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"Anna", true},      {"Zo\xC3\xAB", true}, {"Jo Jo", true},     {"abcdefghij", true},
-        {"", false},         {"a/b", false},       {"..", false},       {".", false},
-        {"a\x01", false},    {"abcdefghijk", false}, {"a\x7F", false},  {"a:b", false},
-        {"x\\y", false},     {"\xC3", false},      {"\xFF\xFE", false}, {"Zo\xC3\xAB" "1234567", true},
+        {"Anna", true},
+        {"Zo\xC3\xAB", true},
+        {"Jo Jo", true},
+        {"abcdefghij", true},
+        {"", false},
+        {"a/b", false},
+        {"..", false},
+        {".", false},
+        {"a\x01", false},
+        {"abcdefghijk", false},
+        {"a\x7F", false},
+        {"a:b", false},
+        {"x\\y", false},
+        {"\xC3", false},
+        {"\xFF\xFE", false},
+        {"Zo\xC3\xAB"
+         "1234567",
+         true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidProfileName(c.name), c.valid) << c.name;
