@@ -38,7 +38,7 @@ for f in build-fuzz/fuzz/*; do
   max_len=$(scripts/fuzz-seeds "$name" "$work" build-test)
   fuzzers=$((fuzzers + 1))
   ( "$f" -max_total_time="$fuzz_seconds" -seed=1 -max_len="$max_len" -rss_limit_mb=1536 -timeout=30 \
-      -print_final_stats=0 "$work" \
+      -print_final_stats=0 -artifact_prefix="build-fuzz/$name-" "$work" \
       >"build-fuzz/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name: FAILED"; tail -n 40 "build-fuzz/$name.log"; exit 1; } &
   pids+=($!)
 done
