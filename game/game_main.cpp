@@ -110,6 +110,12 @@ void CreateSingletons() {
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
     };
+    TrophyHooks().CurrentSaveData = [] { return CurrentSaveData.get(); };
+    ProgressHooks().TrophyHarvestedItem = [](int code) {
+        if (!CurrentSaveData) return;
+        if (!CurrentSaveData->trophies) CurrentSaveData->trophies = std::make_shared<TTrophies>();
+        CurrentSaveData->trophies->HarvestedItem(code, 0);
+    };
 }
 
 void DestroySingletons() {
@@ -135,6 +141,7 @@ void DestroySingletons() {
     GamePlay.reset();
     CurrentSaveData.reset();
     ProgressHooks() = TProgressHooks{};
+    TrophyHooks() = TTrophyHooks{};
     SetCampaignSwitch(nullptr);
     Config.reset();
     PakFiles.reset();

@@ -1,0 +1,98 @@
+#include "core/high_scores.h"
+
+#include "core/game_globals.h"
+#include "framework/fatal_error.h"
+#include "framework/game.h"
+#include "framework/text_decode.h"
+#include "platform/byte_stream.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace {
+std::string FindGameText(const std::string& key) {
+    return GameText ? GameText->FindString(key) : std::string();
+}
+} // namespace
+
+void TZindleFarmHighScoreList::Create(const std::string& name, int maxNameLength) {
+    Entries.clear();
+    filepath = (Game ? Game->ProfilePath : std::string()) + name + ".hsdat";
+    MaxNameLength = maxNameLength;
+}
+
+std::vector<uint8_t> TZindleFarmHighScoreList::Encode(const std::list<TZindleFarmHighScore>& entries) {
+    plat::ByteWriter out;
+    for (const TZindleFarmHighScore& e : entries) {
+        for (const char16_t c : Utf8ToUtf16(e.Name))
+            out.WriteByte(uint8_t((c & 0xFF) + NameShift));
+        out.WriteByte(0);
+        out.WriteInt(e.Score);
+    }
+    return std::move(out.Bytes());
+}
+
+std::list<TZindleFarmHighScore> TZindleFarmHighScoreList::Decode(std::span<const uint8_t> bytes) {
+    std::list<TZindleFarmHighScore> entries;
+    size_t pos = 0;
+    while (pos < bytes.size() && entries.size() < size_t(numPositions)) {
+        const auto rest = bytes.subspan(pos);
+        const auto end = std::find(rest.begin(),
+                                   rest.begin() + std::ptrdiff_t(std::min(rest.size(), MaxNameBytes + 1)), 0);
+        const size_t nameBytes = size_t(end - rest.begin());
+        if (nameBytes > MaxNameBytes || nameBytes == rest.size()) break; // too long, or cut in the name
+        if (rest.size() - nameBytes - 1 < 4) break;                      // cut in the score
+        std::vector<uint8_t> chars(rest.begin(), end);
+        for (uint8_t& c : chars)
+            c = uint8_t(c - NameShift);
+        plat::ByteReader score(rest.subspan(nameBytes + 1, 4));
+        entries.push_back({Latin1ToUtf8(chars), score.ReadInt()});
+        pos += nameBytes + 1 + 4;
+    }
+    return entries;
+}
+
+void TZindleFarmHighScoreList::Load() {
+    Entries.clear();
+    const auto bytes = plat::ReadFileBytes(filepath);
+    if (!bytes) {
+        CreateDefault();
+        return;
+    }
+    for (TZindleFarmHighScore& e : Decode(*bytes))
+        Add(e.Name, e.Score);
+}
+
+void TZindleFarmHighScoreList::Save() const {
+    if (!plat::WriteFileAtomic(filepath, Encode(Entries)))
+        FatalError(FindGameText("Failed Save File") + filepath, 1);
+}
+
+void TZindleFarmHighScoreList::CreateDefault() {
+    for (int i = 1; i <= numPositions; ++i)
+        Add(FindGameText("Highscore Name " + std::to_string(i)), 0);
+    Save();
+}
+
+void TZindleFarmHighScoreList::Add(const std::string& name, int score) {
+    Entries.push_back({name, score});
+}
+
+int TZindleFarmHighScoreList::Insert(const std::string& name, int score) {
+    auto lower = std::find_if(Entries.begin(), Entries.end(), [&](const auto& e) { return e.Score < score; });
+    if (lower == Entries.end() && Entries.size() >= size_t(numPositions)) return 0;
+    // Before the first lower score, so that an equal score goes after.
+    Entries.insert(lower, {name, score});
+    while (Entries.size() > size_t(numPositions))
+        Entries.pop_back();
+    return 1;
+}
+
+int TZindleFarmHighScoreList::GetPosition(int score) const {
+    int place = 1;
+    for (const auto& e : Entries) {
+        if (e.Score < score) break;
+        ++place;
+    }
+    return place <= numPositions ? place : 0;
+}
