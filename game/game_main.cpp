@@ -26,6 +26,7 @@
 #include "game/game_screen.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -116,6 +117,16 @@ void CreateSingletons() {
         if (!CurrentSaveData->trophies) CurrentSaveData->trophies = std::make_shared<TTrophies>();
         CurrentSaveData->trophies->HarvestedItem(code, 0);
     };
+    // Until the title screen's dialogs exist, the screenshot's news comes in
+    // a message box, which waits for its OK by itself.
+    ScreenshotDialogs().MessageDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, false);
+        return nullptr;
+    };
+    ScreenshotDialogs().ErrorDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, true);
+        return nullptr;
+    };
 }
 
 void DestroySingletons() {
@@ -142,6 +153,7 @@ void DestroySingletons() {
     CurrentSaveData.reset();
     ProgressHooks() = TProgressHooks{};
     TrophyHooks() = TTrophyHooks{};
+    ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
     Config.reset();
     PakFiles.reset();

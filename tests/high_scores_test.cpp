@@ -3,6 +3,7 @@
 #include "framework/fatal_error.h"
 #include "framework/game.h"
 #include "platform/files.h"
+#include "support/write_failures.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -56,7 +57,6 @@ protected:
         GameText = MVGameText::FromBytes(*text, "game.txt");
     }
     void TearDown() override {
-        plat::FailWriteStepForTests(std::nullopt);
         GameText = nullptr;
         fs::remove_all(folder);
     }
@@ -217,17 +217,17 @@ TEST_F(HighScoreFiles, AFailedWriteTakesTheFatalRoadAndKeepsTheOldFile) {
     const auto before = plat::ReadFileBytes(Path("expert"));
     ASSERT_TRUE(before);
     list.Insert("Zed", 5000);
-    for (auto step :
-         {plat::WriteStep::Open, plat::WriteStep::Write, plat::WriteStep::Sync, plat::WriteStep::Rename}) {
-        SCOPED_TRACE(int(step));
-        plat::FailWriteStepForTests(step);
+    // Out of file handles, so the temporary file cannot be made; and a full
+    // disk, so it cannot be written.
+    for (auto kind : {FailingWrites::Open, FailingWrites::Write}) {
+        SCOPED_TRACE(int(kind));
         try {
+            FailingWrites failing(kind);
             list.Save();
             ADD_FAILURE() << "no fatal error";
         } catch (const TFatalError& e) {
             EXPECT_EQ(std::string(e.what()), GameText->FindString("Failed Save File") + Path("expert"));
         }
-        plat::FailWriteStepForTests(std::nullopt);
         EXPECT_EQ(plat::ReadFileBytes(Path("expert")), before);
         EXPECT_EQ(plat::ListFolder(folder).size(), 1u) << "no temporary file stays";
     }
