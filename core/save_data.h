@@ -3,13 +3,57 @@
 // trophy counters. A small form until player profiles and saved games are
 // built; then the profile holds it.
 #include "core/game_progress.h"
+#include "core/level_data.h"
+#include "core/level_progress.h"
 #include "core/trophies.h"
+#include "platform/byte_stream.h"
 
+#include <functional>
 #include <memory>
+
+// The sections of a level under way that belong to the farm and the level
+// interface, written and read by their owners. Start-up sets them; unset ones
+// write and read nothing.
+struct TGameplaySections {
+    std::function<void()> InitFarmplay;              // GamePlay.farmplay.Init
+    std::function<bool()> HasPlayer;                 // the farm play has a farmer
+    std::function<void(plat::ByteWriter&)> SavePlayer, SaveMap, SaveFarmplay, SaveTutorial, SaveLevelMessages;
+    std::function<void(plat::ByteReader&)> LoadPlayer, LoadMap, LoadFarmplay, LoadTutorial, LoadLevelMessages;
+    // The level file's name of the campaign entry at index, empty when that
+    // entry is not a level.
+    std::function<std::string(int index)> LevelEntryAt;
+    // Rebuilds the level data from its level file.
+    std::function<void(TLevelData&, const std::string& levelName)> LoadLevel;
+    // Debug-console diagnostics ("f1" .. "f7" for a wrong marker).
+    std::function<void(const std::string&)> Print;
+};
+TGameplaySections& GameplaySections();
 
 class TSaveGame {
 public:
+    static constexpr int MarkerLevelProgress = 11111111;
+    static constexpr int MarkerPlayer = 22222222;
+    static constexpr int MarkerMap = 33333333;
+    static constexpr int MarkerFarmplay = 44444444;
+    static constexpr int MarkerTutorial = 55555555;
+    static constexpr int MarkerLevelMessages = 66666666;
+    static constexpr int MarkerEnd = 77777777;
+
     TGameProgress GameProgress;
+    std::shared_ptr<TLevelProgress> LevelProgress = std::make_shared<TLevelProgress>();
+    std::shared_ptr<TLevelData> LevelData = std::make_shared<TLevelData>();
+
+    // The game part of a saved game: the campaign progress and, while a
+    // level is under way (free mode, or past the first campaign entry), the
+    // chain of the level's sections between their markers. The mode is the
+    // current player's.
+    void SaveGameplay(plat::ByteWriter& stream) const;
+    // Reads what SaveGameplay wrote. A wrong marker is only reported; a
+    // section that cannot be read throws TCorruptSaveGame.
+    void LoadGameplay(plat::ByteReader& stream);
+
+private:
+    void LoadSections(plat::ByteReader& stream);
 };
 
 class TSaveData {
@@ -21,5 +65,9 @@ public:
 
 // The current player's save data; null while no player is chosen.
 extern std::shared_ptr<TSaveData> CurrentSaveData;
+// Set once a saved game has been continued, until a new game starts.
+extern int LoadingSaveGame;
 // Its campaign progress, or nullptr.
 TGameProgress* CurrentGameProgress();
+// The running level's progress, or nullptr.
+TLevelProgress* CurrentLevelProgress();

@@ -25,4 +25,7 @@ public:
     int checkNewTrophies = 0; // a trophy was won and not yet shown
 
     void Clear() { *this = TTrophies(); }
+    // A product landed in the barn; the counters it feeds come with the
+    // trophy room.
+    void HarvestedItem(int /*code*/, int /*flag*/) {}
 };
