@@ -5,9 +5,18 @@
 class TCrates : public TMapObject {
 public:
     void Draw() override;
+    // 7 while a slot holds something other than a box and one can be
+    // filled; else 0, without a hint.
+    int GetAppropriatePlayerAction(int mode) override;
     void Logic() override;
+    void StartAction(int kind) override { GiveItem(); }
+    void UpdateHarvestPosition() override;
     void Save(plat::ByteWriter& stream) override;
     void Load(plat::ByteReader& stream) override;
+    virtual void DrawNormal();
+    virtual void DrawTutorialGlow();
+    // 1 when a box was given.
+    int GiveItem();
 
     MVAnimationPtr imgCratesShake;
 };

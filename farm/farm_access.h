@@ -1,0 +1,21 @@
+#pragma once
+// Short ways for the map objects to reach what the level around them owns:
+// the farmer and her container, the map, the cat, the level's flights, the
+// mode and the campaign progress. Each gives nullptr outside a level.
+class TCat;
+class TContainer;
+class TEffectHandler;
+class TFarmMap;
+class TGameProgress;
+class TLevelProgress;
+class TPlayer;
+
+TContainer* FarmContainer();
+TPlayer* FarmPlayer();
+TFarmMap* FarmMap();
+TCat* FarmCat();
+TEffectHandler* LevelEffects();
+// TSaveData.gameType, -1 without a player.
+int CurrentGameMode();
+TGameProgress* FarmGameProgress();
+TLevelProgress* FarmLevelProgress();
