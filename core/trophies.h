@@ -25,4 +25,6 @@ public:
     int checkNewTrophies = 0; // a trophy was won and not yet shown
 
     void Clear() { *this = TTrophies(); }
+    // A chicken pecked the farmer: the run of eggs without a peck is over.
+    void WasPecked() { numEggsWithoutBeingPecked = 0; }
 };
