@@ -28,4 +28,6 @@ public:
     // A product landed in the barn; the counters it feeds come with the
     // trophy room.
     void HarvestedItem(int /*code*/, int /*flag*/) {}
+    // A chicken pecked the farmer: the run of eggs without a peck is over.
+    void WasPecked() { numEggsWithoutBeingPecked = 0; }
 };
