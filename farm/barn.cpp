@@ -46,10 +46,10 @@ int TBarn::GetAppropriatePlayerAction(int /*mode*/) {
     return 0;
 }
 
-void TBarn::StartAction(int flag) {
-    if (flag != 0) return;
+int TBarn::StartAction(int flag) {
+    if (flag != 0) return 0;
     TContainer* container = FarmContainer();
-    if (!container) return;
+    if (!container) return 0;
     std::array<std::shared_ptr<TEffect>, 3> flights{};
     for (int slot = 0; slot < 3; ++slot) {
         const std::shared_ptr<TItem>& item = container->items[size_t(slot)];
@@ -74,6 +74,7 @@ void TBarn::StartAction(int flag) {
         flights[size_t(slot)]->ref1 = flights[size_t(others[slot][0])];
         flights[size_t(slot)]->ref2 = flights[size_t(others[slot][1])];
     }
+    return flights[0] || flights[1] || flights[2] ? 1 : 0;
 }
 
 void TBarn::StartMoneyLabel(int price) {

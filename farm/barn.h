@@ -17,7 +17,7 @@ public:
     int GetAppropriatePlayerAction(int mode) override;
     void Logic() override;
     void LogicSpecialMove() override;
-    void StartAction(int flag) override;
+    int StartAction(int flag) override;
     void UpdateHarvestPosition() override;
     void ReceivedObject(int code) override;
     int IsMouseAboveFinishedSupply() override { return 0; }

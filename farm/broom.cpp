@@ -15,7 +15,7 @@ int TBroom::GetAppropriatePlayerAction(int /*mode*/) {
     return 0;
 }
 
-int TBroom::GiveItem() {
+int TBroom::StartAction(int /*kind*/) {
     return DispenseItem(*this, contentsBroom, GameImages ? GameImages->containerBroom : nullptr, sx - 6, sy) ? 1 : 0;
 }
 

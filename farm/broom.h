@@ -8,10 +8,8 @@ public:
     // 7 while a slot can be filled; else the full-container hint and 0.
     int GetAppropriatePlayerAction(int mode) override;
     void Logic() override;
-    void StartAction(int kind) override { GiveItem(); }
+    int StartAction(int kind) override;
     void UpdateHarvestPosition() override;
     void Save(plat::ByteWriter& stream) override;
     void Load(plat::ByteReader& stream) override;
-    // 1 when a broom was given.
-    int GiveItem();
 };

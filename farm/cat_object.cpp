@@ -20,7 +20,7 @@ int TCatObject::GetAppropriatePlayerAction(int /*mode*/) {
     return container && container->HasBoxWithContents(boxQueryMilkCan) ? 7 : 0;
 }
 
-int TCatObject::SendMilk() {
+int TCatObject::StartAction(int /*kind*/) {
     TContainer* container = FarmContainer();
     if (!container) return 0;
     for (int slot = 2; slot >= 0; --slot) {

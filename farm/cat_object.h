@@ -16,7 +16,8 @@ public:
     // 7 with a plain milk can in the container (a big one does not do).
     int GetAppropriatePlayerAction(int mode) override;
     void Logic() override;
-    void StartAction(int kind) override { SendMilk(); }
+    // 1 when a milk can was sent.
+    int StartAction(int kind) override;
     void UpdateHarvestPosition() override;
     void Save(plat::ByteWriter& stream) override;
     // Throws TCorruptSaveGame for a record it cannot trust, among them an
@@ -28,8 +29,6 @@ public:
     virtual void SetAnimFromID(int id);
     virtual void LogicWaitingForIncomingProduce();
     virtual void ReceivedFood();
-    // 1 when a milk can was sent.
-    int SendMilk();
 
     MVAnimationPtr currentAnim;
     MVAnimationPtr animIdle, animMeowing;

@@ -17,7 +17,7 @@ int TCrates::GetAppropriatePlayerAction(int /*mode*/) {
     return 0;
 }
 
-int TCrates::GiveItem() {
+int TCrates::StartAction(int /*kind*/) {
     if (!DispenseItem(*this, contentsBox, GameImages ? GameImages->containerCrate : nullptr, sx - 8, sy - 31)) return 0;
     RestartOnce(imgCratesShake);
     return 1;

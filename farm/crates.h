@@ -9,14 +9,12 @@ public:
     // filled; else 0, without a hint.
     int GetAppropriatePlayerAction(int mode) override;
     void Logic() override;
-    void StartAction(int kind) override { GiveItem(); }
+    int StartAction(int kind) override;
     void UpdateHarvestPosition() override;
     void Save(plat::ByteWriter& stream) override;
     void Load(plat::ByteReader& stream) override;
     virtual void DrawNormal();
     virtual void DrawTutorialGlow();
-    // 1 when a box was given.
-    int GiveItem();
 
     MVAnimationPtr imgCratesShake;
 };

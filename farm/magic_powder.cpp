@@ -19,7 +19,7 @@ int TMagicPowder::GetAppropriatePlayerAction(int /*mode*/) {
     return 0;
 }
 
-int TMagicPowder::GiveItem() {
+int TMagicPowder::StartAction(int /*kind*/) {
     const std::shared_ptr<TItem> item =
         DispenseItem(*this, contentsMagicPowder, GameImages ? GameImages->containerPowder : nullptr, sx, sy);
     if (!item) return 0;

@@ -99,9 +99,9 @@ int TSoil::GetAppropriatePlayerAction(int mode) {
     return 0;
 }
 
-void TSoil::StartAction(int kind) {
+int TSoil::StartAction(int kind) {
     TContainer* container = FarmContainer();
-    if (!container) return;
+    if (!container) return 0;
     if (kind == 1 || kind == 2) {
         const int wanted = kind == 1 ? contentsWater : contentsBroom;
         for (int slot = 2; slot >= 0; --slot) {
@@ -110,12 +110,12 @@ void TSoil::StartAction(int kind) {
             if (kind == 1 && item->itemState != itemStateInContainer) continue;
             container->SendItem(slot, int(sx), int(sy), shared_from_this(), 0);
             item->isFlyingTowardsObject = 1;
-            return;
+            return 1;
         }
-        return;
+        return 0;
     }
     const int slot = container->GetEmptyBox();
-    if (slot < 0 || slot > 2 || !TCropGrowth::IsCrop(plant)) return;
+    if (slot < 0 || slot > 2 || !TCropGrowth::IsCrop(plant)) return 0;
     const std::shared_ptr<TItem>& item = container->items[size_t(slot)];
     item->itemState = itemStateWaitForIncomingObject;
     TEffectHandler* effects = LevelEffects();
@@ -125,6 +125,7 @@ void TSoil::StartAction(int kind) {
     item->effect = flight;
     item->contents2 = TCropGrowth::productOfCrop[size_t(plant)];
     SetPlant(plant, 2);
+    return 1;
 }
 
 void TSoil::ReceivedObject(int content) {

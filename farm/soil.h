@@ -35,7 +35,7 @@ public:
     void AddSpecial(int crop) override;
     int GetAppropriatePlayerAction(int mode) override;
     void Logic() override;
-    void StartAction(int kind) override;
+    int StartAction(int kind) override;
     void UpdateHarvestPosition() override;
     void ReceivedObject(int content) override;
     void Save(plat::ByteWriter& stream) override;

@@ -17,7 +17,7 @@ int TWell::GetAppropriatePlayerAction(int /*mode*/) {
     return 0;
 }
 
-int TWell::GiveItem() {
+int TWell::StartAction(int /*kind*/) {
     if (!DispenseItem(*this, contentsWater, GameImages ? GameImages->containerBucket : nullptr, sx - 20, sy)) return 0;
     RestartOnce(animGetWater);
     return 1;
