@@ -8,6 +8,17 @@ int LoadingSaveGame = 0;
 TGameplaySections& GameplaySections() {
     static TGameplaySections sections;
     return sections;
+void TSaveGame::Clear() {
+    GameProgress = TGameProgress();
+    GameProgress.Clear();
+    LevelProgress = std::make_shared<TLevelProgress>();
+    LevelProgress->Clear();
+    LevelData = std::make_shared<TLevelData>();
+    LevelData->Clear();
+}
+
+TSaveData::TSaveData() {
+    savegame->Clear();
 }
 
 TGameProgress* CurrentGameProgress() {
@@ -49,7 +60,7 @@ void TSaveGame::SaveGameplay(plat::ByteWriter& stream) const {
     GameProgress.Save(&stream);
     if (!HasLevelSections(GameProgress)) return;
     stream.WriteInt(MarkerLevelProgress);
-    LevelProgress->Save(&stream);
+    if (LevelProgress) LevelProgress->Save(&stream);
     stream.WriteInt(MarkerPlayer);
     if (s.HasPlayer && s.HasPlayer()) {
         stream.WriteInt(1);
@@ -89,6 +100,7 @@ void TSaveGame::LoadSections(plat::ByteReader& stream) {
         const std::string level = s.LevelEntryAt(GameProgress.ScreenListIndex);
         if (!level.empty()) s.LoadLevel(*LevelData, level);
     }
+    if (!LevelProgress) LevelProgress = std::make_shared<TLevelProgress>();
     LevelProgress->Load(&stream);
     ExpectMarker(stream, MarkerPlayer, "f2");
     if (stream.ReadInt() == 1) Call(s.LoadPlayer, stream);
@@ -101,4 +113,7 @@ void TSaveGame::LoadSections(plat::ByteReader& stream) {
     ExpectMarker(stream, MarkerLevelMessages, "f6");
     Call(s.LoadLevelMessages, stream);
     ExpectMarker(stream, MarkerEnd, "f7");
+TLevelData* CurrentLevelData() {
+    if (!CurrentSaveData || !CurrentSaveData->savegame) return nullptr;
+    return CurrentSaveData->savegame->LevelData.get();
 }

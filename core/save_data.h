@@ -1,13 +1,14 @@
 #pragma once
-// The current player's save data: the game of the mode being played and the
-// trophy counters. A small form until player profiles and saved games are
-// built; then the profile holds it.
+// The current player's save data: the saved game of the mode being played
+// (campaign progress, the level under way and its level file), the unlocked
+// modes and comic strips, and the trophy counters.
 #include "core/game_progress.h"
 #include "core/level_data.h"
 #include "core/level_progress.h"
 #include "core/trophies.h"
 #include "platform/byte_stream.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,8 @@
 // interface, written and read by their owners. Start-up sets them; unset ones
 // write and read nothing.
 struct TGameplaySections {
-    std::function<void()> InitFarmplay;              // GamePlay.farmplay.Init
-    std::function<bool()> HasPlayer;                 // the farm play has a farmer
+    std::function<void()> InitFarmplay; // GamePlay.farmplay.Init
+    std::function<bool()> HasPlayer;    // the farm play has a farmer
     std::function<void(plat::ByteWriter&)> SavePlayer, SaveMap, SaveFarmplay, SaveTutorial, SaveLevelMessages;
     std::function<void(plat::ByteReader&)> LoadPlayer, LoadMap, LoadFarmplay, LoadTutorial, LoadLevelMessages;
     // The level file's name of the campaign entry at index, empty when that
@@ -40,9 +41,11 @@ public:
     static constexpr int MarkerEnd = 77777777;
 
     TGameProgress GameProgress;
-    std::shared_ptr<TLevelProgress> LevelProgress = std::make_shared<TLevelProgress>();
-    std::shared_ptr<TLevelData> LevelData = std::make_shared<TLevelData>();
+    std::shared_ptr<TLevelProgress> LevelProgress; // none until Clear
+    std::shared_ptr<TLevelData> LevelData;         // none until Clear
 
+    // A new game's: progress, level progress and level data all cleared.
+    void Clear();
     // The game part of a saved game: the campaign progress and, while a
     // level is under way (free mode, or past the first campaign entry), the
     // chain of the level's sections between their markers. The mode is the
@@ -58,16 +61,26 @@ private:
 
 class TSaveData {
 public:
+    TSaveData();
+
     std::shared_ptr<TSaveGame> savegame = std::make_shared<TSaveGame>();
-    int gameType = -1; // the mode being played; -1 none
+    int hasUnsavedGameplay = 0; // play changed the game since it was written
+    int gameType = -1;          // the mode being played; -1 none
+    int unlockedExpertMode = 0;
+    int unlockedFreeMode = 0;
+    int unlockedExtraMode = 0;
+    std::array<int, 17> TrophiesList{}; // element t (1-16) set when trophy t is won
+    std::array<int, 10> UnlockedComicStrips{};
     std::shared_ptr<TTrophies> trophies = std::make_shared<TTrophies>();
 };
 
 // The current player's save data; null while no player is chosen.
 extern std::shared_ptr<TSaveData> CurrentSaveData;
-// Set once a saved game has been continued, until a new game starts.
-extern int LoadingSaveGame;
-// Its campaign progress, or nullptr.
+// Its campaign progress, level progress and level data, or nullptr.
 TGameProgress* CurrentGameProgress();
-// The running level's progress, or nullptr.
 TLevelProgress* CurrentLevelProgress();
+TLevelData* CurrentLevelData();
+
+// Set once a saved game has been continued and kept until a new game starts:
+// later level starts keep the farmer, her container and the magic.
+extern int LoadingSaveGame;

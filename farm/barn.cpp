@@ -12,7 +12,7 @@
 #include "farm/farm_access.h"
 #include "farm/farm_play.h"
 #include "farm/farm_sound.h"
-#include "farm/level_ui_hooks.h"
+#include "level_ui/game_gui.h"
 #include "level_ui/side_quest.h"
 #include "platform/graphics.h"
 
@@ -91,7 +91,7 @@ void TBarn::ReceivedObject(int code) {
     } else if (code == LastReceivedType) {
         LastReceivedCount += 1;
         if (LastReceivedCount == 3) {
-            if (LevelUiHooks().createComboParticle) LevelUiHooks().createComboParticle(sx, sy, ComboReward);
+            if (GameGUI) GameGUI->CreateComboParticle(sx, sy, ComboReward);
             LastReceivedCount = 0;
         }
     } else {
@@ -192,7 +192,7 @@ void TBarn::DrawSpecial() {
 
 void TBarn::Draw() {
     DrawNormal();
-    DrawTutorialGlow();
+    DrawDrawGlowing();
 }
 
 void TBarn::DrawNormal() {
@@ -226,9 +226,9 @@ void TBarn::DrawPointsAnimation() {
     plat::SetAlpha(before);
 }
 
-void TBarn::DrawTutorialGlow() {
+void TBarn::DrawDrawGlowing() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
-    TutorialGlow([this] { DrawNormal(); });
+    DrawGlowing([this] { DrawNormal(); });
 }
 
 void TBarn::Save(plat::ByteWriter& stream) {

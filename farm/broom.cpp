@@ -3,7 +3,7 @@
 #include "core/image_catalogue.h"
 #include "farm/container.h"
 #include "farm/dispenser.h"
-#include "farm/level_ui_hooks.h"
+#include "farm/farm_access.h"
 
 namespace {
 constexpr int kCheckContainerFull = 35;
@@ -11,7 +11,7 @@ constexpr int kCheckContainerFull = 35;
 
 int TBroom::GetAppropriatePlayerAction(int /*mode*/) {
     if (ContainerHasFreeItem()) return 7;
-    StartLevelMessage(kCheckContainerFull);
+    RaiseLevelMessage(kCheckContainerFull);
     return 0;
 }
 

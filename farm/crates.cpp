@@ -6,7 +6,6 @@
 #include "farm/container.h"
 #include "farm/dispenser.h"
 #include "farm/farm_access.h"
-#include "farm/level_ui_hooks.h"
 
 int TCrates::GetAppropriatePlayerAction(int /*mode*/) {
     const TContainer* container = FarmContainer();
@@ -36,7 +35,7 @@ void TCrates::Logic() {
 
 void TCrates::Draw() {
     DrawNormal();
-    DrawTutorialGlow();
+    DrawDrawGlowing();
     DrawMaskImage(*this);
 }
 
@@ -48,9 +47,9 @@ void TCrates::DrawNormal() {
         image->Draw(sx, sy);
 }
 
-void TCrates::DrawTutorialGlow() {
+void TCrates::DrawDrawGlowing() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
-    TutorialGlow([this] { DrawNormal(); });
+    DrawGlowing([this] { DrawNormal(); });
 }
 
 void TCrates::Save(plat::ByteWriter& stream) {

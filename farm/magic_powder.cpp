@@ -6,7 +6,6 @@
 #include "farm/dispenser.h"
 #include "farm/farm_access.h"
 #include "farm/farm_map.h"
-#include "farm/level_ui_hooks.h"
 
 namespace {
 constexpr int kCheckContainerFull = 35;
@@ -15,7 +14,7 @@ constexpr int kCheckPowderUsedUp = 27;
 
 int TMagicPowder::GetAppropriatePlayerAction(int /*mode*/) {
     if (ContainerHasFreeItem()) return 7;
-    StartLevelMessage(kCheckContainerFull);
+    RaiseLevelMessage(kCheckContainerFull);
     return 0;
 }
 
@@ -30,7 +29,7 @@ int TMagicPowder::StartAction(int /*kind*/) {
 void TMagicPowder::DecreasePowderLevel() {
     powderLevel -= 1;
     if (powderLevel > 0) return;
-    StartLevelMessage(kCheckPowderUsedUp);
+    RaiseLevelMessage(kCheckPowderUsedUp);
     if (TFarmMap* map = FarmMap()) map->RemoveObject(shared_from_this());
 }
 

@@ -11,7 +11,6 @@
 #include "farm/farm_access.h"
 #include "farm/farm_sound.h"
 #include "farm/farm_map.h"
-#include "farm/level_ui_hooks.h"
 #include "farm/magic_cloud.h"
 #include "farm/player.h"
 #include "farm/rodent.h"
@@ -164,7 +163,7 @@ void TSoil::SetPlant(int crop, int kind) {
         if (life < 1) {
             objState = objStateWithered;
             plant = 0;
-            StartLevelMessage(18);
+            RaiseLevelMessage(18);
         }
     }
     SetCorrectPlantImage();
@@ -184,8 +183,8 @@ int TSoil::GetWaterLevelLength(int crop) {
     return TCropGrowth::WaterLevelLength(crop);
 }
 
-bool TSoil::CanBeInfectedByRodent() {
-    return !rodent && plant != 0 && !IsWithered();
+int TSoil::CanBeInfectedByRodent() const {
+    return !rodent && plant != 0 && !IsWithered() ? 1 : 0;
 }
 
 void TSoil::GrowPlantFullyUp() {
@@ -312,7 +311,7 @@ void TSoil::LogicNormal() {
         if (waterLevel->GetRatio() <= 0.0f) {
             objState = objStateWithered;
             plant = 0;
-            StartLevelMessage(17);
+            RaiseLevelMessage(17);
         }
     }
 }
@@ -344,7 +343,7 @@ void TSoil::DrawSpecial() {
 
 void TSoil::Draw() {
     DrawNormal();
-    DrawTutorialGlow();
+    DrawDrawGlowing();
 }
 
 void TSoil::DrawNormal() {
@@ -366,7 +365,7 @@ void TSoil::DrawNormal() {
             if (!stageZero) DrawImage(plantImage, x, y);
             if (waterLevel && waterLevel->GetRatio() < CHECK_WATER_LEVEL_WARNING) {
                 DrawImage(CatalogueImage(&TImages::needWater), x, y - 10);
-                StartLevelMessage(16);
+                RaiseLevelMessage(16);
             }
         }
     }
@@ -374,14 +373,14 @@ void TSoil::DrawNormal() {
     if (broomAnim) broomAnim->Draw(x + 80, y - 50);
 }
 
-void TSoil::DrawTutorialGlow() {
+void TSoil::DrawDrawGlowing() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
-    TutorialGlow([this] { DrawNormal(); });
+    DrawGlowing([this] { DrawNormal(); });
 }
 
 void TSoil::DrawTutorialGlowSpecial() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
-    TutorialGlow([this] {
+    DrawGlowing([this] {
         if (!IsBeingDug()) DrawImage(image, sx, sy);
     });
 }

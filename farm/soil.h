@@ -56,7 +56,7 @@ public:
     virtual int GetGrowthTime(int crop);
     virtual int GetLifeCount(int crop);
     virtual int GetWaterLevelLength(int crop);
-    virtual bool CanBeInfectedByRodent();
+    virtual int CanBeInfectedByRodent() const;
     // The plants spell: the previous crop comes back ripe.
     virtual void GrowPlantFullyUp();
     virtual void MakeBroomAnimation();

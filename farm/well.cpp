@@ -4,7 +4,7 @@
 #include "core/image_catalogue.h"
 #include "farm/container.h"
 #include "farm/dispenser.h"
-#include "farm/level_ui_hooks.h"
+#include "farm/farm_access.h"
 
 namespace {
 // The hint that the container is full.
@@ -13,7 +13,7 @@ constexpr int kCheckContainerFull = 35;
 
 int TWell::GetAppropriatePlayerAction(int /*mode*/) {
     if (ContainerHasFreeItem()) return 7;
-    StartLevelMessage(kCheckContainerFull);
+    RaiseLevelMessage(kCheckContainerFull);
     return 0;
 }
 

@@ -10,6 +10,8 @@
 #include "core/ui_helpers.h"
 #include "framework/banks.h"
 #include "framework/game.h"
+#include "farm/farm_play.h"
+#include "farm/game_play.h"
 #include "framework/logic_time.h"
 #include "platform/graphics.h"
 
@@ -202,6 +204,7 @@ TGameGUI::~TGameGUI() {
 }
 
 void TGameGUI::Load() {
+    gameMenu = std::make_shared<TGameMenu>();
     ParticleManager = CreateParticleManager(5000);
     CustomerHud = this;
     const float y = PlankH2();
@@ -217,6 +220,9 @@ void TGameGUI::Draw() {
     DrawHUD();
     DrawParticles();
     DrawScore();
+    // The round windows lie over the interface.
+    if (GamePlay && GamePlay->farmplay && GamePlay->gameState == TGamePlay::GameStatePlaying)
+        GamePlay->farmplay->DrawWindowsAfterGUI();
 }
 
 std::vector<std::shared_ptr<TCustomer>>* TGameGUI::CustomerLeft() {
@@ -299,7 +305,16 @@ float TGameGUI::CalculateHudLength(int applyNow, int setGoto, int slot, float* x
     return w;
 }
 
+void TGameGUI::UpdateFreeModeHudDropPosition() {
+    ++hudDrops;
+    // The plank's start moves with a quest's goods, which come with the side
+    // quests.
+    HudDropIncrease = -0.1f;
+    HudBounced = 0;
+}
+
 void TGameGUI::UpdateHudDropPosition() {
+    ++hudDrops;
     const float w = CalculateHudLength(1, 1, 0, nullptr, -1);
     // The plank starts 30 pixels left of the screen.
     HudPositionStartX = HudCurrentPositionX = -(w / 2 + 542);

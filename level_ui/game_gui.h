@@ -6,6 +6,8 @@
 #include "core/bezier.h"
 #include "core/customer.h"
 #include "core/line_position.h"
+#include "framework/menu.h"
+#include "level_ui/game_menu.h"
 #include "particles/particle_manager.h"
 
 #include <list>
@@ -74,12 +76,15 @@ public:
     void Start() {}
     void Logic();
     void Draw();
+    // True while a quit or message dialog is open.
+    int DoNotProcessLogic() const { return OKInput; }
 
     // The plank's layout: the width of the whole plank; with setGoto the
     // pieces' and cards' targets, with applyNow their positions too; slot
     // 1-3 asks for that card's x in x. count -1 counts the waiting customers.
     float CalculateHudLength(int applyNow, int setGoto, int slot, float* x, int count);
     void UpdateHudDropPosition();
+    void UpdateFreeModeHudDropPosition();
     void UpdateCustomerPosition() override;
     void LogicHud();
     void LogicParticles();
@@ -124,6 +129,14 @@ public:
     THudLeft HudLeft;
     THudNext HudNext;
     THudRight HudRight;
+
+    std::shared_ptr<TGameMenu> gameMenu; // the pause menu
+    TMenuPtr MainMenu;                   // the tool bar, none until built
+    int OKInput = 0;
+    int takeTheScreenshot = 0; // 1 while a screenshot is pending
+    TButtonPtr btnCrops;       // the tool bar's crops button, none until built
+    int showCropsMenu = 0;     // 1 while the crops menu is open
+    int hudDrops = 0;          // slide-ins started
 
 private:
     bool comboArrived_ = false;
