@@ -8,6 +8,8 @@ int LoadingSaveGame = 0;
 TGameplaySections& GameplaySections() {
     static TGameplaySections sections;
     return sections;
+}
+
 void TSaveGame::Clear() {
     GameProgress = TGameProgress();
     GameProgress.Clear();
@@ -113,6 +115,8 @@ void TSaveGame::LoadSections(plat::ByteReader& stream) {
     ExpectMarker(stream, MarkerLevelMessages, "f6");
     Call(s.LoadLevelMessages, stream);
     ExpectMarker(stream, MarkerEnd, "f7");
+}
+
 TLevelData* CurrentLevelData() {
     if (!CurrentSaveData || !CurrentSaveData->savegame) return nullptr;
     return CurrentSaveData->savegame->LevelData.get();

@@ -192,7 +192,7 @@ void TBarn::DrawSpecial() {
 
 void TBarn::Draw() {
     DrawNormal();
-    DrawDrawGlowing();
+    DrawTutorialGlow();
 }
 
 void TBarn::DrawNormal() {
@@ -226,7 +226,7 @@ void TBarn::DrawPointsAnimation() {
     plat::SetAlpha(before);
 }
 
-void TBarn::DrawDrawGlowing() {
+void TBarn::DrawTutorialGlow() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
     DrawGlowing([this] { DrawNormal(); });
 }

@@ -35,7 +35,7 @@ void TCrates::Logic() {
 
 void TCrates::Draw() {
     DrawNormal();
-    DrawDrawGlowing();
+    DrawTutorialGlow();
     DrawMaskImage(*this);
 }
 
@@ -47,7 +47,7 @@ void TCrates::DrawNormal() {
         image->Draw(sx, sy);
 }
 
-void TCrates::DrawDrawGlowing() {
+void TCrates::DrawTutorialGlow() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
     DrawGlowing([this] { DrawNormal(); });
 }

@@ -498,7 +498,7 @@ void TFarmplay::Save(plat::ByteWriter* stream) {
     stream->WriteInt(shownClockWarning);
     stream->WriteInt(alreadyCheckedIfFinished);
     WriteAnimationState(stream, magic->spellPointsGeneratorCounter.get());
-    container->Save(stream);
+    container->Save(*stream);
     stream->WriteInt(int32_t(rodents.size()));
     for (const auto& rodent : rodents)
         rodent->Save(stream);
@@ -532,7 +532,8 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         auto generator = ReadAnimationState(s);
         auto loadedContainer = std::make_shared<TContainer>();
         loadedContainer->Init();
-        loadedContainer->Load(&s);
+        loadedContainer->map = map.get();
+        loadedContainer->Load(s);
         const int count = s.ReadInt();
         if (count < 0 || count > MaxSavedRodents) throw TCorruptSaveGame("bad rodent count");
         std::list<std::shared_ptr<TRodent>> loadedRodents;

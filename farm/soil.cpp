@@ -343,7 +343,7 @@ void TSoil::DrawSpecial() {
 
 void TSoil::Draw() {
     DrawNormal();
-    DrawDrawGlowing();
+    DrawTutorialGlow();
 }
 
 void TSoil::DrawNormal() {
@@ -373,7 +373,7 @@ void TSoil::DrawNormal() {
     if (broomAnim) broomAnim->Draw(x + 80, y - 50);
 }
 
-void TSoil::DrawDrawGlowing() {
+void TSoil::DrawTutorialGlow() {
     if (CurrentGameMode() == GameModeFree || !IsTutorialGlowObject(this)) return;
     DrawGlowing([this] { DrawNormal(); });
 }
