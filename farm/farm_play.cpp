@@ -97,6 +97,14 @@ void TFarmplay::Init() {
         sideQuest = std::make_shared<TSideQuest>();
         sideQuest->Clear();
     }
+    LinkActors();
+}
+
+void TFarmplay::LinkActors() {
+    if (player) player->Link(map.get(), container.get(), this);
+    container->map = map.get();
+    container->player = player.get();
+    container->effectHandler = GamePlay ? GamePlay->effectHandler.get() : nullptr;
 }
 
 void TFarmplay::StartNextLevel() {

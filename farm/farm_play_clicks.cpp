@@ -575,6 +575,7 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         alreadyCheckedIfFinished = checked;
         magic->spellPointsGeneratorCounter = generator;
         container = loadedContainer;
+        LinkActors();
         rodents = std::move(loadedRodents);
         if (loadedCat) cat = loadedCat;
         sideQuest = loadedQuest;
