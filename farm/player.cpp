@@ -611,8 +611,9 @@ int TPlayer::SpellModeTurnOn(int spell) {
     isShowingSpellPointer = 1;
     LoadPointer("pointerMagic");
     if (farmplay && farmplay->farmState == TFarmplay::farmStateMovingObjects) {
-        farmplay->AbortMovedObject();
+        // The farm play's abort already returns to playing.
         LeaveMoveMode(farmplay);
+        farmplay->AbortMovedObject();
     }
     return 1;
 }

@@ -21,6 +21,7 @@ class TRodent;
 
 class TPlayer {
 public:
+    virtual ~TPlayer() = default;
     static constexpr float playerNormalMoveSpeed = 1.5f;
     static constexpr float playerFastMoveSpeed = 2.0f;
     static constexpr int tileWidth = 2;
@@ -103,7 +104,7 @@ public:
     void StartGettingCrates(const MVQueueItem& item);
     void StartWaveWandState(int flag, const MVQueueItem* item);
     void StartStealingEggs();
-    void Draw();
+    virtual void Draw();
     int CanDigAtLocation(int x, int y) const;
     void SetAnimation(const MVAnimationPtr& animation, int force);
     void TurnOnDeleteMode();

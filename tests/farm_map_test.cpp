@@ -588,13 +588,14 @@ protected:
 
 TEST_F(MapSectionTest, SaveWritesMarkersRawKeysAndRecordsAndLoadsBackTheSame) {
     const std::vector<uint8_t> bytes = Good();
-    ASSERT_EQ(bytes.size(), 4 + 4 + 4 + 4 + 36 + 4 + 4u);
+    // The well's own record: its two animation timers, absent without pictures.
+    ASSERT_EQ(bytes.size(), 4 + 4 + 4 + 4 + 36 + 8 + 4 + 4u);
     plat::ByteReader head(bytes);
     EXPECT_EQ(head.ReadInt(), 1);
     EXPECT_EQ(head.ReadInt(), 98765);
     EXPECT_EQ(head.ReadInt(), objTypeWell);
     EXPECT_EQ(head.ReadString(4), "0001");
-    head.Skip(36);
+    head.Skip(36 + 8);
     EXPECT_EQ(head.ReadInt(), 54321);
     EXPECT_EQ(head.ReadInt(), 2);
 
@@ -620,7 +621,7 @@ TEST_F(MapSectionTest, AHeldJustBoughtObjectIsCountedButNotWritten) {
     map->Save(w);
     plat::ByteReader r(w.Bytes());
     EXPECT_EQ(r.ReadInt(), 2);
-    EXPECT_EQ(w.Bytes().size(), 4 + 48 + 8u) << "only the well";
+    EXPECT_EQ(w.Bytes().size(), 4 + 48 + 8 + 8u) << "only the well";
     farm->movedObject->objectReference.reset();
     TFarmMap back;
     plat::ByteReader load(w.Bytes());
