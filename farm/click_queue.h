@@ -27,4 +27,5 @@ public:
     void Draw() {}
 
     std::list<MVQueueItemPtr> items;
+    int ignoreClicks = 0; // the stand-in's answer to a click the queue refuses
 };

@@ -470,7 +470,7 @@ void TFarmplay::DrawAskDeleteItem() {
     if (DeleteObject && Font16) {
         DialogTextColor.ApplyNoAlpha();
         const std::string text = Text("Delete Message") + "\r\n'" + DeleteObject->GetObjectName() + "'?";
-        DrawBitmapTextBlock(text, float(ScreenCentreX), 370, *Font16, 0, 0, 0, 0, 0);
+        DrawBitmapTextBlock(text, float(ScreenCentreX), 370, *Font16, 0, 0, 1, 0, 0);
         plat::SetColor(255, 255, 255);
     }
     if (btnYes) btnYes->Draw();
