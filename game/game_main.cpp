@@ -22,6 +22,7 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
+#include "game/gameplay_sections.h"
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
 #include "game/load_screen.h"
@@ -111,6 +112,7 @@ void CreateSingletons() {
         return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
     };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
+    InstallGameplaySections();
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
     };
