@@ -5,9 +5,11 @@
 #include "core/level_data.h"
 #include "core/level_effects.h"
 #include "core/level_portraits.h"
+#include "core/mouse_clicks.h"
 #include "core/save_data.h"
 #include "core/text_format.h"
 #include "core/ui_helpers.h"
+#include "core/ui_state.h"
 #include "framework/banks.h"
 #include "framework/game.h"
 #include "farm/farm_play.h"
@@ -212,6 +214,8 @@ void TGameGUI::Load() {
 }
 
 void TGameGUI::Logic() {
+    // A click the interface used is over once the button is up.
+    if (GameMouse && GameMouse->LeftClick() == 0 && SharedState) SharedState->hasJustMadeSelection = 0;
     LogicHud();
     LogicParticles();
 }
