@@ -648,7 +648,10 @@ int TFarmMap::DeleteObjectAtScreenPosition(float x, float y) {
     return 1;
 }
 
-int TFarmMap::RemoveObject(const TMapObjectPtr& object) {
+int TFarmMap::RemoveObject(const TMapObjectPtr& given) {
+    // A copy: the caller may hand in the table's own pointer, which the erase
+    // below destroys.
+    const TMapObjectPtr object = given;
     if (!object) return 0;
     for (auto it = mapObjects.begin(); it != mapObjects.end(); ++it) {
         if (it->second != object) continue;

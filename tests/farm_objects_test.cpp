@@ -13,12 +13,18 @@
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "farm/well.h"
+#include "farm/magic_cloud.h"
 #include "farm_fixture.h"
+#include "golden_compare.h"
 #include "level_ui/level_messages.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+
+#include "core/corrupt_save.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -424,6 +430,95 @@ TEST_F(FarmObjects, TheDoorsOpenOnTheLastFlightAndItsLandingIsHeard) {
     EXPECT_GT(soundAt, 0.6f);
     EXPECT_LT(soundAt, 0.65f);
     EXPECT_EQ(barn->objState, 0);
+}
+
+// The objects' own records after the common one, in the map's section: the
+// starting farm (barn, well, crates, three plots) with a broom stand, a powder
+// bag, a milk request and a plot being sown under a cloud.
+TEST_F(FarmObjects, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
+    StartLevel({GameModeNormal, 2, 3});
+    Map().AddObject(objTypeBroom, 2, 20, 0);
+    auto bag = std::dynamic_pointer_cast<TMagicPowder>(Map().AddObject(objTypeMagicPowder, 26, 18, 0));
+    bag->DecreasePowderLevel();
+    Map().AddObject(objTypeCatObject, 30, 22, 0);
+    Map().AddObject(objTypeMagicCloud, 14, 14, 0);
+    auto plot = std::dynamic_pointer_cast<TSoil>(Map().AddObject(objTypeSoil, 14, 14, 1));
+    ASSERT_TRUE(plot && plot->associatedCloud);
+    for (int t = 0; t < 400 && plot->IsBeingDug(); ++t)
+        plot->Logic();
+    plot->AddSpecial(plantCorn);
+    for (int t = 0; t < 150; ++t)
+        Map().Logic();
+    ASSERT_TRUE(plot->sowAnim) << "saved while the sowing runs";
+    plat::ByteWriter w;
+    Map().Save(w);
+    const std::vector<uint8_t> bytes = w.Bytes();
+    const std::string path = golden::SourceDir() + "/tests/golden/map_objects_section.bin";
+    if (golden::Updating()) {
+        ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
+    } else {
+        const auto expected = plat::ReadFileBytes(path);
+        ASSERT_TRUE(expected) << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
+        EXPECT_EQ(bytes, *expected);
+    }
+
+    Farm().map = std::make_shared<TFarmMap>();
+    plat::ByteReader r(bytes);
+    Map().Load(r);
+    auto loaded = At<TSoil>(14, 14, objTypeSoil);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->sowAnim);
+    EXPECT_EQ(loaded->plant, plantCorn);
+    EXPECT_TRUE(loaded->associatedCloud);
+    plat::ByteWriter again;
+    Map().Save(again);
+    EXPECT_EQ(again.Bytes(), bytes);
+    sounds.clear();
+    for (int t = 0; t < 400; ++t)
+        Map().Logic();
+    EXPECT_FALSE(Heard("dig")) << "a loaded plot never replays its dig";
+}
+
+TEST_F(FarmObjects, DamagedPlotAndMilkRequestRecordsAreCorrupt) {
+    auto plot = Plot();
+    plat::ByteWriter w;
+    plot->Save(w);
+    const std::vector<uint8_t> good = w.Bytes();
+    struct Case {
+        const char* what;
+        size_t at;
+        int32_t value;
+    };
+    // After the 36-byte common record: the crop, then the growth record.
+    const Case cases[] = {{"crop 7", 36, 7}, {"crop -1", 36, -1}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = good;
+        std::memcpy(&b[c.at], &c.value, 4);
+        plat::ByteReader r(b);
+        EXPECT_THROW(plot->Load(r), TCorruptSaveGame) << c.what;
+    }
+    // The last int is the cloud's presence flag.
+    std::vector<uint8_t> b = good;
+    const int32_t two = 2;
+    std::memcpy(&b[b.size() - 4], &two, 4);
+    plat::ByteReader flag(b);
+    EXPECT_THROW(plot->Load(flag), TCorruptSaveGame) << "cloud flag 2";
+    for (size_t cut : {size_t(40), good.size() - 1}) {
+        const std::vector<uint8_t> part(good.begin(), good.begin() + long(cut));
+        plat::ByteReader r(part);
+        EXPECT_ANY_THROW(plot->Load(r)) << cut;
+    }
+
+    auto request = std::dynamic_pointer_cast<TCatObject>(Map().AddObject(objTypeCatObject, 25, 20, 0));
+    plat::ByteWriter rw;
+    request->Save(rw);
+    std::vector<uint8_t> rb = rw.Bytes();
+    // The animation id follows the common record and the meow timer (absent).
+    ASSERT_GE(rb.size(), size_t(36 + 4 + 4));
+    const int32_t three = 3;
+    std::memcpy(&rb[40], &three, 4);
+    plat::ByteReader rr(rb);
+    EXPECT_THROW(request->Load(rr), TCorruptSaveGame);
 }
 
 } // namespace

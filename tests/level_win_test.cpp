@@ -15,8 +15,10 @@
 #include "framework/game.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/tutorial.h"
+#include "platform/files.h"
 #include "support/game_harness.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -144,10 +146,23 @@ protected:
         return i.contents == contentsBox && i.contents2 != 0 && i.itemState == itemStateInContainer;
     }
     void Watch() {
+        bool stamped = false;
         for (const auto& c : Level().CustomerLeft)
-            if (c->State == TCustomer::customerStateFinished) ++stampedSeen;
+            if (c->State == TCustomer::customerStateFinished) stamped = true;
+        stampedSeen += stamped;
         if (GameGUI && !GameGUI->HarvestParticleList.empty()) ++particlesSeen;
+        // A look at the level mid-way: the barn's doors open under its money
+        // label, with a stamped card if one shows then, else the first one.
+        auto barn = std::dynamic_pointer_cast<TBarn>(Farm().map->GetObjectAtMapPosition(19, 6, objTypeBarn));
+        const bool doors = barn && barn->imgDoors && barn->imgDoors->admin.Active && barn->getPointsAnimation;
+        if (!shot && doors && (stamped || !fallbackShot)) {
+            const bool saved = h.SaveFrame(BuildDir() + "/level_midway.png");
+            EXPECT_TRUE(saved);
+            shot = stamped;
+            fallbackShot = true;
+        }
     }
+    bool shot = false, fallbackShot = false;
 
     // Plays on: crates, harvest, crates, harvest, barn. stop() ends the play
     // early (true: stop now). Returns the ticks played.
@@ -205,6 +220,12 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     ASSERT_EQ(Count(Moving), 1);
     plat::ByteWriter saved;
     CurrentSaveData->savegame->SaveGameplay(saved);
+    // The saved game part seeds the fuzz target of its reader.
+    if (const char* update = std::getenv("ZF_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        const char* source = std::getenv("ZF_SOURCE_DIR");
+        ASSERT_TRUE(source);
+        plat::WriteFileAtomic(std::string(source) + "/tests/fuzz/corpus/gameplay_load_fuzz/midway", saved.Bytes());
+    }
     const int moneyAtSave = Progress().Score;
     std::vector<int> owedAtSave;
     for (const auto& c : Level().CustomerLeft)
@@ -253,6 +274,7 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     EXPECT_EQ(Progress().Score, money + flowers * flowerPrice + payment);
     EXPECT_GT(particlesSeen, 0);
     EXPECT_GT(stampedSeen, 0);
+    EXPECT_TRUE(fallbackShot);
 }
 
 } // namespace
