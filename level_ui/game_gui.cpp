@@ -366,7 +366,16 @@ void TGameGUI::LogicHud() {
     }
 }
 
+// Particles run only while the level plays or its end window shows, with the
+// pause menu shut.
+static bool ParticlesRun() {
+    const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
+    if (GameGUI && GameGUI->gameMenu && GameGUI->gameMenu->Active) return false;
+    return !farm || farm->farmState == TFarmplay::farmStatePlaying || farm->farmState == TFarmplay::farmStateAfterLevel;
+}
+
 void TGameGUI::LogicParticles() {
+    if (!ParticlesRun()) return;
     UpdateParticleManager(ParticleManager);
     LogicComboParticle();
     LogicHarvestParticle();
@@ -494,6 +503,7 @@ void TGameGUI::DrawHUDCustomer(float x, TCustomer& customer, float y, float face
 }
 
 void TGameGUI::DrawParticles() {
+    if (!ParticlesRun()) return;
     for (const auto& p : HarvestParticleList) {
         if (p->HarvestBezier && p->HarvestParticleEffect) {
             float x = 0, y = 0;

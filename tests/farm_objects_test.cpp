@@ -432,6 +432,22 @@ TEST_F(FarmObjects, TheDoorsOpenOnTheLastFlightAndItsLandingIsHeard) {
     EXPECT_EQ(barn->objState, 0);
 }
 
+// The data set's masks leave the point the farmer walks to free.
+TEST_F(FarmObjects, TheFarmerReachesEachDispenserAndTheBarnOnFreeMaskPixels) {
+    Map().AddObject(objTypeBroom, 2, 20, 0);
+    Map().AddObject(objTypeMagicPowder, 26, 18, 0);
+    Map().UpdateMapLayout(1);
+    for (int type : {objTypeBarn, objTypeWell, objTypeCrates, objTypeBroom, objTypeMagicPowder}) {
+        int found = 0;
+        for (const auto& [key, o] : Map().mapObjects) {
+            if (o->objType != type) continue;
+            ++found;
+            EXPECT_FALSE(Map().IsCrash(o->harvestX, o->harvestY)) << "type " << type;
+        }
+        EXPECT_EQ(found, 1) << "type " << type;
+    }
+}
+
 // The objects' own records after the common one, in the map's section: the
 // starting farm (barn, well, crates, three plots) with a broom stand, a powder
 // bag, a milk request and a plot being sown under a cloud.
