@@ -243,6 +243,7 @@ void SetupGame() {
             return item->GetString();
         },
         LevelDataPath);
+    GamePlay->Init();
 
     g_own.tutorial = std::make_unique<TTutorial>();
     Tutorial = g_own.tutorial.get();
