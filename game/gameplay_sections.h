@@ -1,4 +1,4 @@
 #pragma once
-// Hands the saved game's chain of level sections to their owners: the
-// farmer, the map, the farm play, the tutorial and the level hints.
+// Hands a saved game's level sections to their owners: the farmer, the map,
+// the farm play, the tutorial and the level hints, between their markers.
 void InstallGameplaySections();

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TLevelMessages messages;
     static const bool ready = [] {
         InstallGameplaySections();
-        GameplaySections().Print = nullptr;
+        SaveGameHooks().Print = nullptr;
         Tutorial = &tutorial;
         LevelMessages = &messages;
         return true;
@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         game.LoadGameplay(reader);
     } catch (const TCorruptSaveGame&) {
+        GamePlay.reset();
+        return 0;
+    } catch (const plat::StreamError&) {
         GamePlay.reset();
         return 0;
     }
