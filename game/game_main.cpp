@@ -23,6 +23,7 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
+#include "game/gameplay_sections.h"
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
 #include "game/load_screen.h"
@@ -118,6 +119,7 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    GameScreenBase = GameScreen;
     g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
     ComicStripScreen = g_own.comicStripScreen.get();
     g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
@@ -138,8 +140,12 @@ void CreateSingletons() {
     ScreenCentreY = ScreenHeight / 2;
     // Until the title screen chooses players, one player plays from start-up on.
     SetCurrentPlayer(MVProfile::Create("Player"));
-    SetCampaignSwitch(SwitchToCampaignScreen);
+    SetCampaignSwitch(ApplyScreenChange);
+    FarmShownUnderFadeTo = [](const TScreen* to) {
+        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
+    };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
+    InstallGameplaySections();
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
     };
@@ -173,6 +179,7 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    GameScreenBase = nullptr;
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
@@ -189,6 +196,7 @@ void DestroySingletons() {
     TrophyHooks() = TTrophyHooks{};
     ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
+    FarmShownUnderFadeTo = nullptr;
     Config.reset();
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
@@ -319,6 +327,7 @@ void SetupGame() {
             return item->GetString();
         },
         LevelDataPath);
+    GamePlay->Init();
 
     InitStage = 22;
     g_own.tutorial = std::make_unique<TTutorial>();

@@ -1,10 +1,42 @@
 #pragma once
-// The scripted tutorial of the first levels.
+// The scripted tutorial of the first levels. A small form until it is built:
+// what the level start sets, the map object it makes glow, and its saved
+// message index.
+#include "platform/byte_stream.h"
+
+#include <memory>
+
+class TMapObject;
+
 class TTutorial {
 public:
     // Reads the tutorial script; pictures are looked up when first drawn.
     void LoadTutorial() {}
-    void Init(int which) { active = which; }
+    // kind 0 switches the tutorial off, 1 and 2 start the first two levels'.
+    void Init(int kind) {
+        active = kind;
+        lastKind = kind;
+    }
+    int Active() const { return active != 0 ? 1 : 0; }
+    // 1 when the current step lets this click through.
+    int CheckMouseClick() { return allowClicks; }
+    void NextBubble() { ++bubblesAdvanced; }
+    // The current message, as its index less one. A null stream writes or
+    // reads nothing.
+    void Save(plat::ByteWriter* stream) const {
+        if (stream) stream->WriteInt(CurrentMessageIndex - 1);
+    }
+    void Load(plat::ByteReader* stream) {
+        if (stream) CurrentMessageIndex = stream->ReadInt();
+    }
+    // Whether this map object is drawn glowing now.
+    bool IsGlowObject(const TMapObject* object) const { return object && GlowObject.lock().get() == object; }
+
     int active = 0;
+    int lastKind = 0;
+    int allowClicks = 1;
+    int bubblesAdvanced = 0;
+    int CurrentMessageIndex = 0;
+    std::weak_ptr<TMapObject> GlowObject;
 };
 extern TTutorial* Tutorial;

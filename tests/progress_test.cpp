@@ -25,30 +25,37 @@ std::shared_ptr<TCustomer> Customer(int portrait, std::initializer_list<Line> li
     return c;
 }
 
+struct Flight {
+    float x0, y0, x1, y1;
+    TCustomer* customer;
+};
+
+// A HUD that only records the particles it is asked to fly.
+struct RecordingHud : TCustomerHud {
+    std::vector<Flight> flights;
+    void CreateHarvestedParticle(float x0, float y0, float x1, float y1, const std::shared_ptr<TCustomer>& c,
+                                 const std::shared_ptr<TCustomerProduct>&) override {
+        flights.push_back({x0, y0, x1, y1, c.get()});
+    }
+};
+
 // Hooks pointing at a player of the test's own; reset after each test.
 class Progress : public ::testing::Test {
 protected:
     TGameProgress player;
     std::vector<int> trophyCodes;
-    struct Flight {
-        float x0, y0, x1, y1;
-        TCustomer* customer;
-    };
-    std::vector<Flight> flights;
+    RecordingHud hud;
+    std::vector<Flight>& flights = hud.flights;
 
     void SetUp() override {
         ProgressHooks().CurrentGameProgress = [this] { return &player; };
         ProgressHooks().TrophyHarvestedItem = [this](int code) { trophyCodes.push_back(code); };
         ProgressHooks().FindGameText = [](const std::string& key) { return "<" + key + ">"; };
-        CreateHarvestedParticleHook = [this](float x0, float y0, float x1, float y1,
-                                             const std::shared_ptr<TCustomer>& c,
-                                             const std::shared_ptr<TCustomerProduct>&) {
-            flights.push_back({x0, y0, x1, y1, c.get()});
-        };
+        CustomerHud = &hud;
     }
     void TearDown() override {
         ProgressHooks() = TProgressHooks{};
-        CreateHarvestedParticleHook = nullptr;
+        CustomerHud = nullptr;
     }
 };
 
@@ -222,11 +229,9 @@ TEST_F(Progress, SetFromLevelCopiesTheCustomers) {
 
 plat::ByteWriter SavedLevel(TLevelProgress& level) {
     level.TimeLeft = 187;
-    TAnimationRecord clock;
-    clock.Active = 1;
-    clock.Counter = 37400.5f;
-    clock.Length = {60000};
-    level.ClockTimer = clock;
+    level.ClockTimer = TAnimation::Create(300000);
+    level.ClockTimer->Start();
+    level.ClockTimer->Counter = 37400.5f;
     level.CustomerLeft = {Customer(3, {{1, 2}, {111, 1}}), Customer(7, {}), Customer(13, {{-1, 4}})};
     plat::ByteWriter w;
     level.Save(&w);
@@ -251,8 +256,8 @@ TEST_F(Progress, LevelRecordRoundTripsAndDropsCustomersWithoutLines) {
     loaded.Load(&r);
     EXPECT_TRUE(r.Eof());
     EXPECT_EQ(loaded.TimeLeft, 187);
-    ASSERT_TRUE(loaded.ClockTimer.has_value());
-    EXPECT_EQ(*loaded.ClockTimer, *level.ClockTimer);
+    ASSERT_TRUE(loaded.ClockTimer);
+    EXPECT_EQ(AnimationToRecord(*loaded.ClockTimer), AnimationToRecord(*level.ClockTimer));
     ASSERT_EQ(loaded.CustomerLeft.size(), 2u);
     EXPECT_EQ(loaded.CustomerLeft[1]->CharacterImage, 13);
     EXPECT_EQ(loaded.CustomerLeft[0]->ProductList[1]->ContentType, 111);

@@ -1,0 +1,129 @@
+#pragma once
+// The farm map: every object in a table keyed by a four-digit key, placed on
+// a grid of 29 x 27 pixel tiles, with a half-resolution collision mask the
+// farmer, the cat and the rodents walk round, the depth-sorted draw order,
+// the queries of clicks and actors, the objects' logic, the starting layout,
+// the object factories, digging, sowing and deleting, and the map's section
+// of the saved game.
+#include "farm/map_object.h"
+#include "platform/byte_stream.h"
+#include "platform/pixmap.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TBarn;
+class TCatObject;
+class TEffectHandler;
+class TPeacock;
+class TSoil;
+
+class TFarmMap {
+public:
+    static constexpr int MaskWidth = 512;
+    static constexpr int MaskHeight = 384;
+    static constexpr int MarkerObject = 98765;
+    static constexpr int MarkerEnd = 54321;
+    // Keys are four digits in the saved game.
+    static constexpr int KeyLimit = 10000;
+
+    // --- Saving (throw TCorruptSaveGame for a section they cannot trust) ---
+    void Save(plat::ByteWriter& stream);
+    void Load(plat::ByteReader& stream);
+    void LoadObject(plat::ByteReader& stream, int type, const std::string& key);
+
+    // --- The starting layout and the factories ----------------------------
+    int Init();
+    // The new object, or none for a type without a factory.
+    TMapObjectPtr AddObject(int type, float column, float row, int dig);
+    TMapObjectPtr AddSoil(float column, float row, int dig);
+    TMapObjectPtr AddBarn(float column, float row);
+    TMapObjectPtr AddWell(float column, float row);
+    TMapObjectPtr AddCrates(float column, float row);
+    TMapObjectPtr AddBroom(float column, float row);
+    TMapObjectPtr AddMagicPowder(float column, float row);
+    TMapObjectPtr AddIceCreamMaker(float column, float row);
+    TMapObjectPtr AddSweaterMaker(float column, float row);
+    TMapObjectPtr AddCaldron(float column, float row);
+    TMapObjectPtr AddPieMaker(float column, float row);
+    TMapObjectPtr AddCow(float column, float row);
+    TMapObjectPtr AddChicken(float column, float row);
+    TMapObjectPtr AddSheep(float column, float row);
+    TMapObjectPtr AddPeacock(float column, float row);
+    TMapObjectPtr AddMagicCloud(float column, float row);
+    TMapObjectPtr AddCat(float column, float row);
+    TMapObjectPtr AddFeather(float column, float row);
+
+    // --- Grid, logic, drawing, queries --------------------------------------
+    // The image's point for a footprint at column / row: centred across it,
+    // its bottom on the footprint's bottom edge.
+    float GetScreenPositionX(float column, const TMapObject& object) const;
+    float GetScreenPositionY(float row, const TMapObject& object) const;
+    void Logic();
+    void LogicMove();
+    void Draw();
+    int CheckAndMarkObjectCrash(const TMapObject& object);
+    static int DoesObjectsCrash(const TMapObject& a, const TMapObject& b);
+    TMapObjectPtr GetObjectAtScreenPos(int x, int y, int type, int exclude1, int exclude2) const;
+    TMapObjectPtr GetObjectAtMapPosition(int column, int row, int type) const;
+    std::vector<std::shared_ptr<TSoil>> GetSoilObjectsForRodent() const;
+    int GetObjectCount(int type) const;
+    std::map<std::string, TMapObjectPtr> GetObjectList(int type) const;
+    TMapObjectPtr GetFirstBarnForCat() const;
+    std::shared_ptr<TCatObject> GetCatObject() const;
+    void UpdateMapLayout(int withMask);
+    void RedrawFeatherMasks();
+    void DrawCollisionMask(int x, int y, const TMapObject& object);
+    static int CompareMapObjectDrawOrder(const TMapObject& a, const TMapObject& b);
+    int IsCrash(float x, float y) const;
+
+    // --- Digging, sowing, removing ------------------------------------------
+    int AddShovel(int x, int y);
+    int SowPlant(int x, int y, int crop);
+    int RemoveObject(const TMapObjectPtr& object);
+    int RemoveAssiciatedItems(const TMapObjectPtr& object);
+    void DisableAllClouds();
+    TMapObjectPtr TileContainsMagicCloud(float mx, float my) const;
+    int TileHasTwoClouds(float mx, float my) const;
+    void RemoveQueueReferences(const std::shared_ptr<MVQueueItem>& item);
+    TMapObjectPtr GetObjectToDelete(float x, float y) const;
+    int DeleteObjectAtScreenPosition(float x, float y);
+    static int GetObjectPrice(int type);
+    std::map<std::string, std::shared_ptr<TSoil>> GetSoilsNotEmptyList(float& count) const;
+
+    // --- The feather layer ----------------------------------------------------
+    // Whether a written object picture covers screen point (x, y).
+    bool FeatherLayerCovers(int x, int y) const;
+    // Writes the covered pixels of a frame with its handle at (x, y).
+    void WriteFeatherLayer(const MVImage& picture, int x, int y);
+
+    // The key the next object gets.
+    std::string NextKey() const;
+
+    std::map<std::string, TMapObjectPtr> mapObjects; // ascending key order
+    std::vector<TMapObjectPtr> mapDrawOrder;
+    std::vector<TMapObjectPtr> soilAndGroundList;
+    int mapCount = 0;
+    int mapCountUnique = 0;
+    std::string currentObjKey;
+    plat::Pixmap collisionMask; // made by the first layout with mask
+    plat::Pixmap featherMask;   // not used
+    std::shared_ptr<TEffectHandler> barnEffect;
+    std::shared_ptr<TBarn> barnEffectBarn;
+    std::shared_ptr<TAnimation> landOnMakerSoundCounter;
+    std::vector<std::shared_ptr<TPeacock>> peacocks;
+    // 1024 x 768, one byte per screen pixel: 1 where an object picture lies.
+    std::vector<uint8_t> featherLayer;
+
+private:
+    // Steps every factory shares once the kind has set its pictures: height,
+    // footprint, screen point, mask offsets, movement, anchor ring.
+    void PlaceNew(TMapObject& object, int type, float column, float row);
+    // Enters the object under the next key.
+    TMapObjectPtr Insert(TMapObjectPtr object);
+    // Keys past the saved game's four digits: renumber from "0000".
+    void RenumberKeys();
+};
