@@ -124,6 +124,8 @@ private:
     void PlaceNew(TMapObject& object, int type, float column, float row);
     // Enters the object under the next key.
     TMapObjectPtr Insert(TMapObjectPtr object);
+    // The objects in key order, to walk while the table may change.
+    std::vector<TMapObjectPtr> Snapshot() const;
     // Keys past the saved game's four digits: renumber from "0000".
     void RenumberKeys();
 };

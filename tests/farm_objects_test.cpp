@@ -2,6 +2,7 @@
 // factory, the starting farms, the masks against the walking rings, the map
 // section of a new game byte for byte, and a new relaxed game played with the
 // pointer (highlight, moving, deleting, digging), with pictures to look at.
+#include "core/game_globals.h"
 #include "core/image_catalogue.h"
 #include "core/save_data.h"
 #include "core/screen_list.h"
@@ -371,6 +372,35 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
         ASSERT_TRUE(strip) << name;
         EXPECT_EQ(std::pair(strip->modx, strip->mody), offset) << name;
     }
+}
+
+TEST_F(FarmObjects, ObjectsAreNamedFromTheGameText) {
+    const std::pair<int, const char*> types[] = {{1, "Name Barn"},
+                                                 {2, "Name Peacock"},
+                                                 {5, "Name Chicken"},
+                                                 {8, "Name Pie"},
+                                                 {12, "Name Broom"},
+                                                 {14, "Name Magic Cauldron"},
+                                                 {17, "Name Magic Powder"},
+                                                 {18, "Name Feather"},
+                                                 {11, ""},
+                                                 {16, ""}};
+    for (const auto& [type, key] : types) {
+        TMapObject o;
+        o.objType = type;
+        EXPECT_EQ(o.GetObjectName(), *key ? GameText->FindString(key) : "") << type;
+        if (*key) {
+            EXPECT_FALSE(o.GetObjectName().empty()) << key;
+        }
+    }
+    TSoil plot;
+    plot.objType = objTypeSoil;
+    for (const auto& [plant, key] : {std::pair{0, "Name Soil"}, {3, "Name Wheat"}, {6, "Name Watermelon"}}) {
+        plot.plant = plant;
+        EXPECT_EQ(plot.GetObjectName(), GameText->FindString(key));
+    }
+    plot.plant = 7;
+    EXPECT_EQ(plot.GetObjectName(), "");
 }
 
 TEST_F(FarmObjects, StartingFarms) {
