@@ -6,6 +6,7 @@
 #include "farm/game_play.h"
 
 void MVQueue::MouseClicked() {
+    if (ignoreClicks) return;
     const int x = GameMouse->x, y = GameMouse->y;
     auto& farm = *GamePlay->farmplay;
     auto object =

@@ -28,4 +28,5 @@ public:
     virtual void Draw() {}
 
     std::list<MVQueueItemPtr> items;
+    int ignoreClicks = 0; // the stand-in's answer to a click the queue refuses
 };

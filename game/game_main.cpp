@@ -85,6 +85,7 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    GameScreenBase = GameScreen;
     g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
     ComicStripScreen = g_own.comicStripScreen.get();
     g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
@@ -127,6 +128,7 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    GameScreenBase = nullptr;
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
@@ -241,6 +243,7 @@ void SetupGame() {
             return item->GetString();
         },
         LevelDataPath);
+    GamePlay->Init();
 
     g_own.tutorial = std::make_unique<TTutorial>();
     Tutorial = g_own.tutorial.get();
