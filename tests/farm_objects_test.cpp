@@ -487,7 +487,7 @@ TEST_F(FarmObjects, StartingFarmSectionByteForByte) {
     GamePlay->ScreenList.CurrentScreen = kept;
     plat::ByteWriter w;
     map->Save(w);
-    const std::string path = SourceDir() + "/tests/golden/starting_farm_map.bin";
+    const std::string path = std::string(ZF_GOLDEN_DIR) + "/starting_farm_map.bin";
     const char* update = std::getenv("ZF_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary)
