@@ -5,6 +5,7 @@
 // the farm play's operations directly.
 #include "core/level_data.h"
 #include "core/mouse_clicks.h"
+#include "core/profile.h"
 #include "core/save_data.h"
 #include "core/ui_state.h"
 #include "farm/farm_map.h"
@@ -71,7 +72,7 @@ public:
 class FarmTest : public ::testing::Test {
 protected:
     void StartLevel(const LevelSetup& s) {
-        CurrentSaveData = std::make_shared<TSaveData>();
+        SetCurrentSaveData(TSaveData::Create());
         CurrentSaveData->gameType = s.mode;
         TSaveGame& game = *CurrentSaveData->savegame;
         game.GameProgress.CurrentChapter = s.chapter;

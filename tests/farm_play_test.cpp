@@ -2,11 +2,18 @@
 // warnings, the payment, spell points, the free-mode calendar and rodent
 // waves, the cheat words, the unlocks of a level start and the in-level music.
 #include "core/morvane_game.h"
+#include "core/screens.h"
 #include "farm/before_level.h"
 #include "farm/rodent.h"
 #include "farm_fixture.h"
+#include "frontend/bonus_game_screen.h"
+#include "frontend/comic_strip_screen.h"
+#include "frontend/map_screen.h"
+#include "frontend/title_screen.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/side_quest.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <cmath>
 
@@ -354,6 +361,70 @@ TEST_F(LevelStart, FreeModeSetsTheMoneyOnlyOnAFreshStart) {
     EXPECT_EQ(Progress().Score, 5000);
     EXPECT_EQ(Progress().hasShownLevelStartWindow, 1);
     EXPECT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
+}
+
+TEST_F(LevelStart, AResumedLevelComesBackInItsWindowWithItsTimeLeft) {
+    const struct {
+        int saved, state;
+        bool endWindow, failedWindow, listWindow;
+    } cases[] = {
+        {TFarmplay::farmStatePlaying, TFarmplay::farmStatePlaying, false, false, false},
+        {TFarmplay::farmStateAfterLevel, TFarmplay::farmStateAfterLevel, true, false, false},
+        {TFarmplay::farmStateFailedLevel, TFarmplay::farmStateFailedLevel, false, true, false},
+        {TFarmplay::farmStateShowingMessage, TFarmplay::farmStatePlaying, false, false, false},
+        {TFarmplay::farmStateCustomerListWindow, TFarmplay::farmStateCustomerListWindow, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        StartLevel({.mode = GameModeNormal, .chapter = 2, .level = 1, .timeLimit = 300});
+        GamePlay->RoundEndWindow.Active = GamePlay->RoundFailedWindow.Active = 0;
+        GamePlay->CustomerListWindow.Active = 0;
+        Farm().ShownRoundStart();
+        Level().ClockTimer->Counter = 777;
+        Progress().hasShownLevelStartWindow = 1;
+        Farm().farmState = c.saved;
+        LevelMessages->MessageWindow = std::make_shared<TMessageWindow>();
+        LevelMessages->MessageWindow->Active = c.saved == TFarmplay::farmStateShowingMessage;
+        GamePlay->beforeLevel.Init("006");
+        EXPECT_EQ(Farm().farmState, c.state);
+        EXPECT_EQ(bool(GamePlay->RoundEndWindow.Active), c.endWindow);
+        EXPECT_EQ(bool(GamePlay->RoundFailedWindow.Active), c.failedWindow);
+        EXPECT_EQ(bool(GamePlay->CustomerListWindow.Active), c.listWindow);
+        EXPECT_FALSE(LevelMessages->MessageWindow->Active);
+        ASSERT_TRUE(Level().ClockTimer);
+        EXPECT_FLOAT_EQ(Level().ClockTimer->Counter, 777);
+        EXPECT_EQ(Level().TimeLeft, 300) << "the saved level progress is kept";
+    }
+    LevelMessages->MessageWindow = nullptr;
+}
+
+TEST_F(LevelStart, TheFinishedFarmShowsOnlyUnderAFadeIntoTheScreensThatKeepIt) {
+    const struct {
+        TScreen* to;
+        bool shown;
+    } cases[] = {{GameScreenBase, true},   {ComicStripScreen, true}, {BonusGameScreen, true},
+                 {GameTitleScreen, false}, {MapScreen, false},       {nullptr, false}};
+    GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
+    for (const auto& c : cases) {
+        Game->DestinationTScreen = c.to;
+        Game->GameFade.Active = 1;
+        plat::ResetDrawState();
+        plat::SetClsColor(0, 0, 0);
+        plat::Cls();
+        GamePlay->Draw();
+        const plat::Pixmap frame = plat::GrabScreen();
+        const uint8_t* grass = frame.At(100, 100);
+        EXPECT_EQ(grass[0] + grass[1] + grass[2] != 0, c.shown) << (c.to ? c.to->name : "none");
+    }
+    Game->DestinationTScreen = nullptr;
+    Game->GameFade.Active = 0;
+    GamePlay->JustStartedNewGame = 1;
+    GamePlay->gameState = TGamePlay::GameStatePlaying;
+    plat::Cls();
+    GamePlay->Draw();
+    const plat::Pixmap frame = plat::GrabScreen();
+    EXPECT_EQ(frame.At(100, 100)[1], 0) << "a new game's farm is not drawn";
+    GamePlay->JustStartedNewGame = 0;
 }
 
 // The in-level music over the game's music layer (OpenAL's null device).
