@@ -4,7 +4,7 @@
 #include "core/game_text.h"
 #include "core/pak_file.h"
 #include "framework/bitmap_font.h"
-#include "platform/graphics.h"
+#include "framework/dialog.h"
 #include "platform/image_font.h"
 
 #include <memory>
@@ -18,15 +18,5 @@ extern plat::ImageFontPtr ImageFont20, ImageFont25;
 extern TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
 extern int ScreenCentreX, ScreenCentreY;
 
-// A drawing colour with its alpha.
-struct TColor {
-    int r = 255, g = 255, b = 255;
-    float a = 1;
-    void ApplyNoAlpha() const { plat::SetColor(r, g, b); }
-    void Apply() const {
-        plat::SetColor(r, g, b);
-        plat::SetAlpha(a);
-    }
-};
 // The dark red of every window and tooltip text.
 extern const TColor DialogTextColor;

@@ -6,6 +6,7 @@
 #include "framework/bitmap_font.h"
 #include "framework/game_image.h"
 #include "framework/menu.h"
+#include "platform/graphics.h"
 #include "platform/image_font.h"
 
 #include <functional>
@@ -16,6 +17,12 @@
 struct TColor {
     float r = 255, g = 255, b = 255, a = 1;
     static TColor Create(float r, float g, float b, float a = 1) { return TColor{r, g, b, a}; }
+    // The drawing colour, leaving the alpha as it is.
+    void ApplyNoAlpha() const { plat::SetColor(int(r), int(g), int(b)); }
+    void Apply() const {
+        ApplyNoAlpha();
+        plat::SetAlpha(a);
+    }
 };
 
 struct TShadow {
