@@ -648,10 +648,9 @@ int TFarmMap::DeleteObjectAtScreenPosition(float x, float y) {
     return 1;
 }
 
-int TFarmMap::RemoveObject(const TMapObjectPtr& given) {
-    // A copy: the caller may hand in the table's own pointer, which the erase
-    // below destroys.
-    const TMapObjectPtr object = given;
+int TFarmMap::RemoveObject(const TMapObjectPtr& named) {
+    // The caller's pointer may be the table's own entry, which the erase frees.
+    const TMapObjectPtr object = named;
     if (!object) return 0;
     for (auto it = mapObjects.begin(); it != mapObjects.end(); ++it) {
         if (it->second != object) continue;

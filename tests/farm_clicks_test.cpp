@@ -27,9 +27,8 @@ protected:
     // A plot on the tile under (x, y), its growth timer at the given ratio
     // (none for a negative one).
     std::shared_ptr<TSoil> PlotAt(int x, int y, float ratio) {
-        auto plot = std::dynamic_pointer_cast<TSoil>(
-            Map().AddObject(TMapObject::typeSoil, float(TFarmplay::ScreenToMapX(x + 1)),
-                            float(TFarmplay::ScreenToMapY(y + 1)), 0));
+        auto plot = std::dynamic_pointer_cast<TSoil>(Map().AddObject(
+            objTypeSoil, float(TFarmplay::ScreenToMapX(x + 1)), float(TFarmplay::ScreenToMapY(y + 1)), 0));
         plot->harvestX = float(x);
         plot->harvestY = float(y);
         if (ratio >= 0) {
@@ -260,7 +259,7 @@ TEST_F(MoveMode, TheHeldObjectIsCentredOnThePointerWithinTheField) {
 }
 
 TEST_F(MoveMode, APeacockStandsOneTileRightOfAndBelowWhereItIsDrawn) {
-    auto peacock = Buy(TMapObject::typePeacock, 500, 2);
+    auto peacock = Buy(objTypePeacock, 500, 2);
     peacock->tileHeight = 2;
     GameMouse->x = 300;
     GameMouse->y = 300;
@@ -272,12 +271,12 @@ TEST_F(MoveMode, APeacockStandsOneTileRightOfAndBelowWhereItIsDrawn) {
     EXPECT_EQ(peacock->sy, Map().GetScreenPositionY(9, *peacock));
     Press(300, 300, 1);
     Farm().CheckMouseClick();
-    EXPECT_EQ(std::dynamic_pointer_cast<TPeacock>(peacock)->timesMoved, 1);
+    EXPECT_EQ(std::dynamic_pointer_cast<TPeacock>(peacock)->wasJustMoved, 1);
 }
 
 TEST_F(MoveMode, APlotSharingItsTileWithACloudOpensTheQuestion) {
-    auto plot = Map().AddObject(TMapObject::typeSoil, 5, 5, 0);
-    auto cloud = Map().AddObject(TMapObject::typeMagicCloud, 5, 5, 0);
+    auto plot = Map().AddObject(objTypeSoil, 5, 5, 0);
+    auto cloud = Map().AddObject(objTypeMagicCloud, 5, 5, 0);
     auto cow = Map().AddObject(3, 12, 5, 0);
     Farm().farmState = TFarmplay::farmStateMovingObjects;
     Farm().highlightedObject = plot;
@@ -360,7 +359,6 @@ TEST_F(DeleteQuestion, AnObjectWithoutAPriceGoesForNothingAndNoKeepsIt) {
 // by eye (the picture is left in the build folder).
 TEST_F(DeleteQuestion, Screenshot) {
     AskAbout(14, 400, 300);
-    Map().mapObjects.begin()->second->name = "Cauldron";
     const auto frame = [&] {
         plat::ResetDrawState();
         plat::Cls();

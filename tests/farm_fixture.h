@@ -42,6 +42,33 @@ struct LevelSetup {
     int timeLimit = 60, payment = 1000;
 };
 
+// The real farm map, recording the calls the farm play makes on it; its
+// starting layout is left out (the tests place what they need), and sowing
+// answers what the test asks.
+class SpyFarmMap : public TFarmMap {
+public:
+    int Init() override {
+        calls.push_back("Init");
+        return 0;
+    }
+    int SowPlant(int x, int y, int crop) override {
+        calls.push_back("SowPlant " + std::to_string(x) + "," + std::to_string(y) + " " +
+                        std::to_string(crop));
+        return sowResult;
+    }
+    int AddShovel(int x, int y) override {
+        calls.push_back("AddShovel " + std::to_string(x) + "," + std::to_string(y));
+        return 0;
+    }
+    void UpdateMapLayout(int withMask) override {
+        calls.push_back("UpdateMapLayout " + std::to_string(withMask));
+        TFarmMap::UpdateMapLayout(withMask);
+    }
+
+    std::vector<std::string> calls;
+    int sowResult = 0;
+};
+
 class FarmTest : public ::testing::Test {
 protected:
     void StartLevel(const LevelSetup& s) {
@@ -57,8 +84,10 @@ protected:
         game.LevelProgress->SetFromLevel(s.timeLimit, {Customer()});
         LoadingSaveGame = 0;
         GamePlay->farmplay = std::make_shared<TFarmplay>();
+        GamePlay->farmplay->map = std::make_shared<SpyFarmMap>();
         GamePlay->gameState = TGamePlay::GameStatePlaying;
         Farm().Init();
+        Map().calls.clear();
         SharedState->ClearAll();
         Tutorial->Init(0);
         Tutorial->allowClicks = 1;
@@ -80,7 +109,7 @@ protected:
     TGameProgress& Progress() { return *CurrentGameProgress(); }
     TLevelProgress& Level() { return *CurrentLevelProgress(); }
     TPlayer& Player() { return *Farm().player; }
-    TFarmMap& Map() { return *Farm().map; }
+    SpyFarmMap& Map() { return static_cast<SpyFarmMap&>(*Farm().map); }
     GameHarness& Harness() { return *FarmGame::harness; }
 
     // The game's click state of one tick: the button went down now.

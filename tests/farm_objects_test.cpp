@@ -1,540 +1,676 @@
-// Crop plots, dispensers, the milk request and the barn over the real game's
-// starting farm: growth, water and withering tick by tick, the farmer's
-// action codes, what each dispenser gives, and what a landing in the barn
-// pays and routes.
-#include "core/effect_handler.h"
+// The farm map's objects over the real data set and the real game: every
+// factory, the starting farms, the masks against the walking rings, the map
+// section of a new game byte for byte, and a new relaxed game played with the
+// pointer (highlight, moving, deleting, digging), with pictures to look at.
+#include "core/game_globals.h"
+#include "core/image_catalogue.h"
+#include "core/save_data.h"
+#include "core/screen_list.h"
+#include "core/screens.h"
+#include "core/ui_state.h"
 #include "farm/barn.h"
-#include "farm/cat.h"
+#include "farm/caldron.h"
 #include "farm/cat_object.h"
-#include "farm/container.h"
+#include "farm/chicken.h"
+#include "farm/cow.h"
 #include "farm/crates.h"
-#include "farm/farm_sound.h"
-#include "farm/magic_powder.h"
-#include "farm/rodent.h"
-#include "farm/soil.h"
-#include "farm/well.h"
+#include "farm/farm_map.h"
+#include "farm/farm_play.h"
+#include "farm/feather.h"
+#include "farm/game_play.h"
+#include "farm/ice_cream_maker.h"
 #include "farm/magic_cloud.h"
-#include "farm_fixture.h"
-#include "golden_compare.h"
-#include "level_ui/level_messages.h"
-#include "platform/clock.h"
+#include "farm/magic_powder.h"
+#include "farm/object_kinds.h"
+#include "farm/peacock.h"
+#include "farm/pie_maker.h"
+#include "farm/player.h"
+#include "farm/sheep.h"
+#include "farm/soil.h"
+#include "farm/sweater_maker.h"
+#include "farm/well.h"
+#include "framework/game.h"
+#include "game/game_screen.h"
+#include "level_ui/game_gui.h"
 #include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/input.h"
+#include "support/game_harness.h"
 
-#include "core/corrupt_save.h"
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include "platform/clock.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-const int kFarmGame = RegisterFarmGame();
-
-struct Slot {
-    int contents = contentsNone, contents2 = 0, state = itemStateInContainer;
-};
-const Slot kEmpty{contentsNone, 0, itemStateNone};
-const Slot kBox{contentsBox, 0};
-const Slot kFlowerBox{contentsBox, 1};
-const Slot kBucket{contentsWater, 0};
-const Slot kBroom{contentsBroom, 0};
-Slot Product(int code) {
-    return Slot{contentsFinishedSupply, code};
-}
-
-class FarmObjects : public FarmTest {
+// One harness for the whole file: the start-up load is the slow part.
+class FarmObjects : public ::testing::Test {
 protected:
-    std::vector<std::string> sounds;
-
+    static void SetUpTestSuite() {
+        h = new GameHarness();
+        ASSERT_TRUE(h->Start());
+        h->Ticks(1); // the loading screen, then the title screen
+    }
+    static void TearDownTestSuite() {
+        h->Stop(0);
+        delete h;
+        h = nullptr;
+    }
     void SetUp() override {
-        FarmTest::SetUp();
-        FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        LevelMessages->events.clear();
-        plat::SeedRnd(11);
+        farm = GamePlay->farmplay.get();
+        farm->map = std::make_shared<TFarmMap>();
+        map = farm->map.get();
+        farm->farmState = TFarmplay::farmStatePlaying;
+        farm->movedObject->objectReference.reset();
+        farm->highlightedObject.reset();
+        farm->hasBoughtAnObject = 0;
+        farm->player = std::make_shared<TPlayer>();
+        CurrentSaveData->gameType = GameModeRelaxed;
+        LoadingSaveGame = 0;
     }
-    void TearDown() override { FarmSoundListener = nullptr; }
 
-    template <class T>
-    std::shared_ptr<T> At(int column, int row, int type) {
-        return std::dynamic_pointer_cast<T>(Map().GetObjectAtMapPosition(column, row, type));
-    }
-    // The starting farm's empty plot (free mode's farm has none: one is dug).
-    std::shared_ptr<TSoil> Plot() {
-        if (!At<TSoil>(9, 11, objTypeSoil)) Map().AddObject(objTypeSoil, 9, 11, 0);
-        return At<TSoil>(9, 11, objTypeSoil);
-    }
-    std::shared_ptr<TBarn> Barn() { return At<TBarn>(19, 6, objTypeBarn); }
+    static GameHarness* h;
+    TFarmplay* farm = nullptr;
+    TFarmMap* map = nullptr;
+};
+GameHarness* FarmObjects::h = nullptr;
 
-    void Slots(std::initializer_list<Slot> slots) {
-        TContainer& c = *Farm().container;
-        int i = 0;
-        for (const Slot& s : slots) {
-            TItem& item = *c.items[size_t(i++)];
-            item.Clear(0);
-            item.contents = s.contents;
-            item.contents2 = s.contents2;
-            item.itemState = s.state;
-        }
-    }
-    std::vector<int> Events() const { return LevelMessages->events; }
-    bool Heard(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
+std::string OutDir() {
+    const fs::path dir = fs::path(BuildDir()) / "farm-screens";
+    fs::create_directories(dir);
+    return dir.string();
+}
 
-    // Sows the crop and runs the plot until the 2000 ms sowing is over.
-    void Sow(TSoil& plot, int crop) {
-        plot.AddSpecial(crop);
-        for (int t = 0; t < 500 && plot.sowAnim; ++t)
-            plot.Logic();
-        ASSERT_FALSE(plot.sowAnim);
-    }
-    static void Ripen(TSoil& plot) {
-        plot.growth->Counter = 0;
-        plot.growth->Finished = 1;
-    }
+int Height(const char* name) {
+    MVImagePtr picture = FindImage(name);
+    if (!picture) return -1;
+    return picture->imageType == IMAGE_TYPE_STRIP ? picture->frameHeight : picture->image->h;
+}
+
+struct Anim {
+    const char* field;
+    std::function<MVAnimationPtr(const TMapObject&)> get;
+    int frames, ms, cycle, leaveActive, active;
 };
 
-TEST_F(FarmObjects, PlotsRipenAtTheDrawnTimeAndDrainOnlyWhenWaterIsNeeded) {
+template <class T, class F>
+std::function<MVAnimationPtr(const TMapObject&)> Of(F f) {
+    return [f](const TMapObject& o) { return f(dynamic_cast<const T&>(o)); };
+}
+
+TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
+    struct Kind {
+        int type;
+        const char* picture; // whose height stands the object on its footprint
+        int w, h, maskx, masky, anchors;
+        TVector first, last;
+        std::vector<Anim> anims;
+    };
+#define A(T, f) Of<T>([](const T& o) { return o.f; })
+    const std::vector<Kind> kinds = {
+        {1,
+         "objBarn",
+         9,
+         7,
+         0,
+         25,
+         19,
+         {0, -65},
+         {-51, -62},
+         {{"imgDoors", A(TBarn, imgDoors), 21, 900, 0, 0, 0},
+          {"imgRoosterIdle", A(TBarn, imgRoosterIdle), 82, 3000, 1, 0, 1},
+          {"animRoosterSwingFast", A(TBarn, animRoosterSwingFast), 262, 2600, 0, 0, 0}}},
+        {2,
+         "bird.png",
+         2,
+         2,
+         0,
+         0,
+         16,
+         {-1, -50},
+         {-50, -45},
+         {{"animLayingFeather", A(TPeacock, animLayingFeather), 61, 2000, 0, 0, 0},
+          {"animFeatherFlying", A(TPeacock, animFeatherFlying), 47, 2000, 0, 1, 0},
+          {"animEating", A(TPeacock, animEating), 41, 2000, 1, 1, 0},
+          {"animWalkDown", A(TPeacock, animWalkDown), 21, 1000, 1, 0, 0},
+          {"animWalkDownLeft", A(TPeacock, animWalkDownLeft), 21, 1000, 1, 0, 0},
+          {"animWalkDownRight", A(TPeacock, animWalkDownRight), 21, 1000, 1, 0, 0},
+          {"animWalkLeft", A(TPeacock, animWalkLeft), 21, 1000, 1, 0, 0},
+          {"animWalkRight", A(TPeacock, animWalkRight), 21, 1000, 1, 0, 0},
+          {"animWalkUpLeft", A(TPeacock, animWalkUpLeft), 21, 1000, 1, 0, 0},
+          {"animWalkUpRight", A(TPeacock, animWalkUpRight), 21, 1000, 1, 0, 0},
+          {"animWalkUp", A(TPeacock, animWalkUp), 21, 1000, 1, 0, 0},
+          {"animIdle", A(TPeacock, animIdle), 1, 1000, 1, 0, 1}}},
+        {3,
+         "objCowIdle",
+         7,
+         5,
+         0,
+         -3,
+         17,
+         {3, -49},
+         {-33, -46},
+         {{"animShaking", A(TCow, animShaking), 61, 2000, 0, 0, 0},
+          {"animMooing", A(TCow, animMooing), 66, 2500, 0, 0, 0},
+          {"animEating", A(TCow, animEating), 66, 2500, 1, 1, 0},
+          {"animIdle", A(TCow, animIdle), 1, 1000, 1, 0, 1}}},
+        {4,
+         "objSheepFence1",
+         5,
+         4,
+         0,
+         52,
+         13,
+         {18, -11},
+         {-16, -10},
+         {{"animShaking", A(TSheep, animShaking[0]), 41, 2000, 0, 0, 0},
+          {"animEating", A(TSheep, animEating[0]), 51, 2000, 1, 1, 0},
+          {"animHungry", A(TSheep, animHungry[0]), 56, 2500, 0, 0, 0},
+          {"animShaving", A(TSheep, animShaving), 101, 4000, 0, 0, 0},
+          {"animIdle[0]", A(TSheep, animIdle[0]), 1, 2500, 1, 1, 1},
+          {"animIdle[1]", A(TSheep, animIdle[1]), 1, 2500, 1, 1, 0},
+          {"animGrowing", A(TSheep, animGrowing), 21, 2000, 0, 0, 0}}},
+        {5,
+         "objChickenCoop1",
+         9,
+         2,
+         0,
+         25,
+         17,
+         {0, 2},
+         {-45, 1},
+         {{"animIdleLeft", A(TChicken, animIdleLeft), 16, 1200, 0, 0, 1},
+          {"animIdleRight", A(TChicken, animIdleRight), 16, 1300, 0, 0, 1},
+          {"animIdle2Left", A(TChicken, animIdle2Left), 1, 1000, 0, 0, 1},
+          {"animIdle2Right", A(TChicken, animIdle2Right), 25, 1400, 0, 0, 1},
+          {"animWalkRight", A(TChicken, animWalkRight), 31, 1000, 0, 0, 0},
+          {"animWalkLeft", A(TChicken, animWalkLeft), 31, 1000, 0, 0, 0},
+          {"animRunLeft", A(TChicken, animRunLeft), 13, 400, 1, 1, 0},
+          {"animHungry", A(TChicken, animHungry), 2, 2000, 0, 0, 0},
+          {"animEating", A(TChicken, animEating), 41, 2000, 1, 1, 0},
+          {"animLayingEggs", A(TChicken, animLayingEggs), 1, 1000, 1, 1, 0},
+          {"animPeckingPlayer", A(TChicken, animPeckingPlayer), 21, 800, 0, 0, 0}}},
+        {6,
+         "objSweaterMaker",
+         6,
+         3,
+         0,
+         42,
+         15,
+         {-6, 0},
+         {-36, 0},
+         {{"animKnitting", A(TSweaterMaker, animKnitting), 45, 2000, 1, 0, 1}}},
+        {7,
+         "objIceCreamMaker",
+         6,
+         4,
+         0,
+         21,
+         14,
+         {-5, -25},
+         {-26, -25},
+         {{"animSmoking", A(TIceCreamMaker, animSmoking), 21, 2000, 1, 0, 0}}},
+        {8,
+         "objPieMaker",
+         7,
+         4,
+         1,
+         38,
+         15,
+         {-5, -13},
+         {-66, -13},
+         {{"animSmoke", A(TPieMaker, animSmoke), 31, 2000, 1, 0, 1}}},
+        {9,
+         "objWell",
+         4,
+         3,
+         0,
+         13,
+         10,
+         {-56, 12},
+         {-46, 35},
+         {{"animWellNormal", A(TWell, animWellNormal), 8, 1000, 1, 0, 1},
+          {"animGetWater", A(TWell, animGetWater), 16, 500, 1, 0, 0}}},
+        {10,
+         "objCrates",
+         4,
+         3,
+         0,
+         10,
+         9,
+         {-55, 13},
+         {-45, 33},
+         {{"imgCratesShake", A(TCrates, imgCratesShake), 4, 400, 1, 0, 0}}},
+        {12, "objBroom", 2, 2, 0, 0, 0, {}, {}, {}},
+        {13, "objSoil", 2, 2, 0, 0, 0, {}, {}, {{"digAnim", A(TSoil, digAnim), 41, 1900, 0, 0, 0}}},
+        {14,
+         "objCaldron1.png",
+         3,
+         3,
+         -1,
+         18,
+         9,
+         {0, -10},
+         {-30, -4},
+         {{"animBoiling", A(TCaldron, animBoiling), 40, 1500, 1, 0, 1}}},
+        {15,
+         "magicCloudIdle.png",
+         2,
+         2,
+         0,
+         0,
+         0,
+         {},
+         {},
+         {{"animIdle", A(TMagicCloud, animIdle), 1, 1000, 1, 1, 0},
+          {"animWatering", A(TMagicCloud, animWatering), 51, 600, 1, 1, 0}}},
+        {16,
+         "catidle",
+         1,
+         1,
+         0,
+         0,
+         0,
+         {},
+         {},
+         {{"animIdle", A(TCatObject, animIdle), 1, 1000, 1, 1, 1},
+          {"animMeowing", A(TCatObject, animMeowing), 36, 2000, 0, 0, 0}}},
+        {17, "objPowder", 3, 3, 5, -4, 10, {-4, -33}, {-27, -25}, {}},
+        {18, "objfeather.png", 2, 1, 0, 0, 0, {}, {}, {}},
+    };
+#undef A
+    ASSERT_EQ(kinds.size(), 17u); // type 11 names nothing
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE("type " + std::to_string(k.type));
+        const TMapObjectPtr o = map->AddObject(k.type, 3, 4, 0);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->objType, k.type);
+        EXPECT_EQ(o->tileWidth, k.w);
+        EXPECT_EQ(o->tileHeight, k.h);
+        EXPECT_EQ(o->imgHeight, Height(k.picture));
+        EXPECT_TRUE(o->image);
+        if (k.type != objTypeMagicCloud && k.type != objTypeCatObject) { // they take another's point
+            EXPECT_EQ(o->sx, float(5 + 29 * 3 + 29 * k.w / 2));
+            EXPECT_EQ(o->sy, float(18 + 27 * 4 + 27 * k.h - o->imgHeight / 2));
+        }
+        // A peacock's point lies left of it; the barn, the dispensers, the
+        // plots and the milk request set their own.
+        static const std::vector<int> ownPoint = {objTypePeacock, objTypeBarn,  objTypeWell,
+                                                  objTypeCrates,  objTypeBroom, objTypeSoil,
+                                                  objTypeCatObject, objTypeMagicPowder};
+        if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
+            EXPECT_EQ(o->harvestX, o->sx);
+        }
+        EXPECT_EQ(o->maskx, float(k.maskx));
+        EXPECT_EQ(o->masky, float(k.masky));
+        ASSERT_EQ(int(o->AnchorPoints.size()), k.anchors);
+        if (k.anchors) {
+            EXPECT_EQ(o->AnchorPoints.front().x, k.first.x);
+            EXPECT_EQ(o->AnchorPoints.front().y, k.first.y);
+            EXPECT_EQ(o->AnchorPoints.back().x, k.last.x);
+            EXPECT_EQ(o->AnchorPoints.back().y, k.last.y);
+        }
+        for (const Anim& a : k.anims) {
+            SCOPED_TRACE(a.field);
+            const MVAnimationPtr anim = a.get(*o);
+            ASSERT_TRUE(anim);
+            EXPECT_EQ(anim->numFrames, a.frames);
+            EXPECT_EQ(anim->length, a.ms);
+            EXPECT_EQ(anim->admin.Cycle, a.cycle);
+            EXPECT_EQ(anim->admin.LeaveActive, a.leaveActive);
+            EXPECT_EQ(anim->admin.Active, a.active);
+            for (const MVImagePtr& strip : anim->images)
+                EXPECT_TRUE(strip) << "every strip is registered";
+        }
+        const TMapObjectPtr again = map->AddObject(k.type, 3, 4, 0);
+        EXPECT_NE(again->key, o->key);
+        EXPECT_EQ(again->sx, o->sx);
+    }
+    // What the factories give beyond the pictures.
+    const auto plot = std::dynamic_pointer_cast<TSoil>(map->AddObject(objTypeSoil, 20, 20, 1));
+    EXPECT_EQ(plot->digAnim->admin.Active, 1) << "dug with the shovel";
+    EXPECT_EQ(plot->plantImages[plantWatermelon][3], FindImage("objMelon3"));
+    const auto feather = std::dynamic_pointer_cast<TFeather>(map->AddObject(objTypeFeather, 1, 1, 0));
+    EXPECT_EQ(feather->finishedSupply, 1);
+    EXPECT_EQ(feather->life->Active, 1);
+    EXPECT_EQ(
+        std::dynamic_pointer_cast<TMagicPowder>(map->AddObject(objTypeMagicPowder, 1, 1, 0))->powderLevel,
+        10);
+    // The names the image list does not register give none.
+    EXPECT_EQ(map->AddObject(objTypePeacock, 1, 1, 0)->imageMask, nullptr);
+    const auto ice = std::dynamic_pointer_cast<TIceCreamMaker>(map->AddObject(objTypeIceCreamMaker, 1, 1, 0));
+    EXPECT_EQ(ice->imgIceCream, nullptr);
+    EXPECT_EQ(ice->imgPlank[2], nullptr);
+    EXPECT_EQ(ice->imgMilk[1], FindImage("objIceCreamMilk4"));
+    const auto cow = std::dynamic_pointer_cast<TCow>(map->AddObject(objTypeCow, 1, 1, 0));
+    EXPECT_TRUE(cow->imgPlank[1]);
+    EXPECT_EQ(cow->imgPlank[3], nullptr);
+    EXPECT_EQ(cow->currentAnim, cow->animIdle);
+    EXPECT_EQ(map->AddObject(11, 1, 1, 0), nullptr);
+
+    // Strip offsets, set by the factories for every user of the strip.
+    const std::pair<const char*, std::pair<int, int>> offsets[] = {
+        {"objBarnAnimRooster2.png", {-29, -70}},
+        {"objCratesAnimShake1.png", {12, -8}},
+        {"objIceCreamSmoke3.png", {4, -2}},
+        {"objSweaterKnitting1.png", {-12, -10}},
+        {"objCaldron2.png", {-6, -20}},
+        {"objPieSmoke2.png", {-13, -3}},
+        {"objCowMoo1.png", {-3, 0}},
+        {"objCowEating3.png", {-1, -1}},
+        {"objChickenIdleLeft.png", {0, -3}},
+        {"objSheepShakingShaved2.png", {0, 8}},
+        {"objSheepEating1.png", {-2, 9}},
+        {"objSheepHungry4.png", {2, 9}},
+        {"objSheepShave2.png", {-15, -13}},
+        {"objSheepGrow1.png", {-4, 11}},
+        {"birdanimeat2.png", {-1, -1}},
+        {"magicCloudRain1.png", {20, 0}},
+        {"catanimmeow2.png", {-5, 6}},
+        {"objCowShake1.png", {0, 0}},
+    };
+    for (const auto& [name, offset] : offsets) {
+        const MVImagePtr strip = FindImage(name);
+        ASSERT_TRUE(strip) << name;
+        EXPECT_EQ(std::pair(strip->modx, strip->mody), offset) << name;
+    }
+}
+
+TEST_F(FarmObjects, ObjectsAreNamedFromTheGameText) {
+    const std::pair<int, const char*> types[] = {{1, "Name Barn"},
+                                                 {2, "Name Peacock"},
+                                                 {5, "Name Chicken"},
+                                                 {8, "Name Pie"},
+                                                 {12, "Name Broom"},
+                                                 {14, "Name Magic Cauldron"},
+                                                 {17, "Name Magic Powder"},
+                                                 {18, "Name Feather"},
+                                                 {11, ""},
+                                                 {16, ""}};
+    for (const auto& [type, key] : types) {
+        TMapObject o;
+        o.objType = type;
+        EXPECT_EQ(o.GetObjectName(), *key ? GameText->FindString(key) : "") << type;
+        if (*key) {
+            EXPECT_FALSE(o.GetObjectName().empty()) << key;
+        }
+    }
+    TSoil plot;
+    plot.objType = objTypeSoil;
+    for (const auto& [plant, key] : {std::pair{0, "Name Soil"}, {3, "Name Wheat"}, {6, "Name Watermelon"}}) {
+        plot.plant = plant;
+        EXPECT_EQ(plot.GetObjectName(), GameText->FindString(key));
+    }
+    plot.plant = 7;
+    EXPECT_EQ(plot.GetObjectName(), "");
+}
+
+TEST_F(FarmObjects, StartingFarms) {
     struct Case {
-        const char* what;
-        LevelSetup level;
-        int soilNeedWater, month, crop;
-        int loMs, hiMs;
-        bool drains;
+        const char* name;
+        int mode;
+        bool firstLevel;                                // else a later level is current
+        std::vector<std::tuple<int, int, int>> objects; // type, column, row in key order
+    } cases[] = {
+        {"new game",
+         GameModeRelaxed,
+         true,
+         {{1, 19, 6}, {9, 10, 5}, {10, 19, 16}, {13, 7, 11}, {13, 9, 11}, {13, 11, 11}}},
+        {"free mode", GameModeFree, true, {{1, 15, 8}}},
+        {"a later level", GameModeNormal, false, {}},
     };
-    const Case cases[] = {
-        {"relaxed first level", {GameModeRelaxed, 1, 1}, 0, 1, plantFlower, 6000, 9000, false},
-        {"normal, watering needed", {GameModeNormal, 2, 3}, 1, 1, plantFlower, 9599, 14400, true},
-        {"normal, no watering", {GameModeNormal, 2, 3}, 0, 1, plantCorn, 35999, 54000, false},
-        // Free mode always needs water, and its fifth month slows the crops.
-        {"free mode, month 5", {GameModeFree, 1, 1}, 0, 5, plantFlower, 13438, 20160, true},
-        {"expert first level", {GameModeExpert, 1, 1}, 1, 1, plantOrange, 25599, 38400, true},
-    };
+    TGameProgress& progress = *CurrentGameProgress();
+    const auto kept = GamePlay->ScreenList.CurrentScreen;
+    auto later = std::make_shared<TCurrentScreen>();
+    later->ScreenType = TCurrentScreen::SCREENTYPE_LEVEL;
+    later->ScreenValue = "002";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        StartLevel(c.level);
-        Progress().soilNeedWater = c.soilNeedWater;
-        Progress().currentMonth = c.month;
-        auto plot = Plot();
-        ASSERT_TRUE(plot);
-        Sow(*plot, c.crop);
-        const float drawnTicks = plot->growth->Length[0];
-        EXPECT_GE(drawnTicks * 5, float(c.loMs));
-        EXPECT_LE(drawnTicks * 5, float(c.hiMs));
-        EXPECT_GE(plot->life, 1);
-        int ticks = 0;
-        while (!plot->IsRipe() && ticks < 20000) {
-            plot->Logic();
-            ++ticks;
+        SCOPED_TRACE(c.name);
+        SetUp();
+        CurrentSaveData->gameType = c.mode;
+        GamePlay->ScreenList.CurrentScreen = c.firstLevel ? nullptr : later;
+        progress.numCrops[plantFlower] = 0;
+        map->Init();
+        ASSERT_EQ(map->mapObjects.size(), c.objects.size());
+        int i = 0;
+        for (const auto& [key, o] : map->mapObjects) {
+            const auto [type, column, row] = c.objects[size_t(i)];
+            EXPECT_EQ(key, std::string("000") + char('0' + i));
+            EXPECT_EQ(o->objType, type);
+            EXPECT_EQ(o->mx, float(column));
+            EXPECT_EQ(o->my, float(row));
+            ++i;
         }
-        EXPECT_NEAR(float(ticks), drawnTicks, 1.0f) << "ripe at the drawn time";
-        EXPECT_EQ(plot->plantImage, plot->plantImages[size_t(c.crop)][3]);
-        const float water = plot->waterLevel->GetRatio();
-        EXPECT_EQ(water < 1.0f, c.drains);
-        for (int t = 0; t < 200; ++t)
-            plot->Logic();
-        EXPECT_EQ(plot->waterLevel->GetRatio(), water) << "a ripe crop loses no water";
-    }
-}
-
-TEST_F(FarmObjects, PlotsWitherDryOrAfterTheirLastHarvestAndWaitWhileWatered) {
-    StartLevel({GameModeNormal, 2, 3});
-    Progress().soilNeedWater = 1;
-    auto plot = Plot();
-    Sow(*plot, plantFlower);
-    // Nearly dry: under the warning ratio it stops growing and runs out.
-    plot->waterLevel->Counter = 10;
-    const float grown = plot->growth->Counter;
-    for (int t = 0; t < 20; ++t)
-        plot->Logic();
-    EXPECT_EQ(plot->objState, TSoil::objStateWithered);
-    EXPECT_EQ(plot->plant, 0);
-    EXPECT_EQ(plot->previousPlant, plantFlower);
-    EXPECT_EQ(plot->growth->Counter, grown);
-    EXPECT_EQ(Events(), std::vector<int>{17});
-
-    // Watered, a withered plot splashes and stays withered.
-    Slots({kBucket, kBox, kEmpty});
-    EXPECT_EQ(plot->GetAppropriatePlayerAction(0), 10);
-    plot->ReceivedObject(contentsWater);
-    EXPECT_TRUE(Heard("splash"));
-    EXPECT_EQ(plot->objState, TSoil::objStateWithered);
-
-    // The last harvest withers the plot at once.
-    auto other = At<TSoil>(11, 11, objTypeSoil);
-    Sow(*other, plantFlower);
-    Ripen(*other);
-    other->life = 1;
-    LevelMessages->events.clear();
-    Slots({kBox, kEmpty, kEmpty});
-    EXPECT_EQ(other->StartAction(0), 1);
-    EXPECT_EQ(other->objState, TSoil::objStateWithered);
-    EXPECT_EQ(other->plant, 0);
-    EXPECT_EQ(Events(), std::vector<int>{18});
-    EXPECT_EQ(Farm().container->items[0]->contents2, 1);
-
-    // 3000 ms of watering: no growth, then a full water level.
-    auto flower = At<TSoil>(7, 11, objTypeSoil);
-    ASSERT_TRUE(flower && flower->plant == plantFlower) << "the starting farm's flower";
-    flower->Logic(); // its water level starts with its first tick
-    ASSERT_TRUE(flower->waterLevel);
-    flower->growth->Counter = flower->growth->Length[0] / 2;
-    flower->waterLevel->Counter = flower->waterLevel->Length[0] / 2;
-    const float before = flower->growth->Counter;
-    flower->ReceivedObject(contentsWater);
-    EXPECT_EQ(flower->objState, TSoil::objStateBeingWatered);
-    for (int t = 0; t < 599; ++t)
-        flower->Logic();
-    EXPECT_EQ(flower->objState, TSoil::objStateBeingWatered);
-    EXPECT_EQ(flower->growth->Counter, before);
-    flower->Logic();
-    flower->Logic();
-    EXPECT_EQ(flower->objState, 0);
-    EXPECT_GT(flower->waterLevel->GetRatio(), 0.99f);
-}
-
-TEST_F(FarmObjects, ThePlotsActionCodes) {
-    struct Case {
-        const char* what;
-        std::initializer_list<Slot> slots;
-        bool ripe, rodent, sowing;
-        int mode, action;
-    };
-    const Case cases[] = {
-        {"a rodent answers the broom", {kBroom, kBox, kEmpty}, true, true, false, 0, 13},
-        {"a rodent without a broom blocks the harvest", {kBox, kBucket, kEmpty}, true, true, false, 0, 0},
-        {"a bucket wins over the harvest", {kBox, kBucket, kEmpty}, true, false, false, 0, 10},
-        {"a ripe crop and an empty box", {kFlowerBox, kBox, kEmpty}, true, false, false, 0, 7},
-        {"the harvest needs an empty box", {kFlowerBox, Product(8), kEmpty}, true, false, false, 0, 0},
-        {"unripe", {kBox, kEmpty, kEmpty}, false, false, false, 0, 0},
-        // The growth timer is the last crop's while a new sowing runs.
-        {"a sowing in progress", {kBox, kEmpty, kEmpty}, true, false, true, 0, 0},
-        {"the sow pointer on a sown plot", {kBox, kEmpty, kEmpty}, false, false, false, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        StartLevel({});
-        auto plot = Plot();
-        Sow(*plot, plantFlower);
-        if (c.ripe) Ripen(*plot);
-        if (c.rodent) plot->rodent = std::make_shared<TRodent>();
-        if (c.sowing) {
-            plot->plant = 0;
-            plot->AddSpecial(plantOrange);
+        EXPECT_EQ(map->mapCountUnique, int(c.objects.size()));
+        if (c.objects.size() == 6) {
+            EXPECT_EQ(std::dynamic_pointer_cast<TSoil>(map->mapObjects.at("0003"))->plant, plantFlower);
+            EXPECT_EQ(std::dynamic_pointer_cast<TSoil>(map->mapObjects.at("0004"))->plant, 0);
+            EXPECT_EQ(progress.numCrops[plantFlower], 15);
         }
-        Slots(c.slots);
-        EXPECT_EQ(plot->GetAppropriatePlayerAction(c.mode), c.action);
+        // A second Init keeps what is there.
+        map->Init();
+        EXPECT_EQ(map->mapObjects.size(), c.objects.size());
     }
-    StartLevel({});
-    EXPECT_EQ(Plot()->GetAppropriatePlayerAction(1), 6) << "the sow pointer on an empty plot";
+    GamePlay->ScreenList.CurrentScreen = kept;
 }
 
-TEST_F(FarmObjects, AHarvestFillsTheBoxWithTheCropsProduct) {
-    const int products[] = {0, 1, 2, 5, 6, 3, 4};
-    for (int crop = 1; crop <= 6; ++crop) {
-        StartLevel({});
-        auto plot = Plot();
-        Sow(*plot, crop);
-        Ripen(*plot);
-        const int lives = plot->life;
-        Slots({kFlowerBox, kBox, kEmpty});
-        ASSERT_EQ(plot->GetAppropriatePlayerAction(0), 7) << crop;
-        EXPECT_EQ(plot->StartAction(0), 1);
-        const TItem& box = *Farm().container->items[1];
-        EXPECT_EQ(box.contents2, products[crop]) << crop;
-        EXPECT_EQ(box.itemState, itemStateWaitForIncomingObject);
-        EXPECT_TRUE(plot->effect);
-        EXPECT_EQ(box.effect, plot->effect);
-        EXPECT_EQ(plot->life, lives - 1);
-        EXPECT_LT(plot->growth->GetRatio(), 0.01f) << "it grows again";
-    }
-}
-
-TEST_F(FarmObjects, DispensersGiveIntoTheSlotTheContainerPicks) {
-    auto crates = At<TCrates>(19, 16, objTypeCrates);
-    auto well = At<TWell>(10, 5, objTypeWell);
-    ASSERT_TRUE(crates && well);
-
-    // The crates replace a bucket before an empty box.
-    Slots({kBox, kBox, kBucket});
-    EXPECT_EQ(crates->GetAppropriatePlayerAction(0), 7);
-    EXPECT_EQ(crates->StartAction(0), 1);
-    EXPECT_EQ(Farm().container->items[2]->contents, contentsBox);
-    EXPECT_EQ(Farm().container->items[2]->itemState, itemStateFlying);
-    EXPECT_TRUE(Farm().container->items[2]->effect);
-
-    // Three boxes, empty or full: nothing, and no hint.
-    Slots({kBox, kFlowerBox, kBox});
-    EXPECT_EQ(crates->GetAppropriatePlayerAction(0), 0);
-    EXPECT_TRUE(Events().empty());
-
-    // A full container: the well answers 0 and raises its hint.
-    Slots({kFlowerBox, Product(8), kFlowerBox});
-    EXPECT_EQ(well->GetAppropriatePlayerAction(0), 0);
-    EXPECT_EQ(well->StartAction(0), 0);
-    EXPECT_EQ(Events(), std::vector<int>{35});
-    Slots({kFlowerBox, kEmpty, kFlowerBox});
-    EXPECT_EQ(well->StartAction(0), 1);
-    EXPECT_EQ(Farm().container->items[1]->contents, contentsWater);
-
-    // The tenth portion taken by a maker removes the bag.
-    auto bag = std::dynamic_pointer_cast<TMagicPowder>(Map().AddObject(objTypeMagicPowder, 25, 18, 0));
-    ASSERT_TRUE(bag);
-    LevelMessages->events.clear();
-    for (int i = 0; i < 9; ++i)
-        bag->DecreasePowderLevel();
-    EXPECT_EQ(Map().GetObjectCount(objTypeMagicPowder), 1);
-    EXPECT_TRUE(Events().empty());
-    bag->DecreasePowderLevel();
-    EXPECT_EQ(Map().GetObjectCount(objTypeMagicPowder), 0);
-    EXPECT_EQ(Events(), std::vector<int>{27});
-}
-
-TEST_F(FarmObjects, TheMilkRequestTakesAPlainMilkCanAndLeaves) {
-    Farm().cat = std::make_shared<TCat>();
-    Farm().cat->catState = 3;
-    Farm().cat->sx = 300;
-    Farm().cat->sy = 400;
-    auto request = std::dynamic_pointer_cast<TCatObject>(Map().AddObject(objTypeCatObject, 25, 20, 0));
-    ASSERT_TRUE(request);
-    Slots({Product(108), kEmpty, kEmpty});
-    EXPECT_EQ(request->GetAppropriatePlayerAction(0), 0) << "a big milk can is no milk can";
-    EXPECT_EQ(request->StartAction(0), 0);
-    Slots({Product(8), kBox, Product(8)});
-    EXPECT_EQ(request->GetAppropriatePlayerAction(0), 7);
-    EXPECT_EQ(request->StartAction(0), 1);
-    EXPECT_EQ(request->associatedItem, Farm().container->items[2]) << "the last milk can goes";
-    EXPECT_EQ(request->objState, TCatObject::objStateMilkOnItsWay);
-    for (int t = 0; t < 2000 && Map().GetObjectCount(objTypeCatObject); ++t) {
-        GamePlay->effectHandler->Logic(0, nullptr);
-        Farm().container->Logic();
-        Map().Logic();
-    }
-    EXPECT_EQ(Map().GetObjectCount(objTypeCatObject), 0);
-    EXPECT_EQ(Farm().cat->catState, 0);
-    EXPECT_EQ(Farm().cat->heartsShown, 1);
-    EXPECT_EQ(Farm().cat->heartY, 370);
-    EXPECT_TRUE(Heard("landonmaker"));
-}
-
-TEST_F(FarmObjects, ThreeLikeProductsInARowEarnACombo) {
-    struct Case {
-        std::vector<int> codes;
-        int combos;
-    };
-    const Case cases[] = {
-        {{8, 8, 8}, 1},
-        {{8, 8, 1, 8}, 0},   // a crop breaks the run
-        {{9, 8, 8, 8}, 1},   // a new product starts a new run
-        {{108, 108, 108}, 1}, // big products count as their own codes
-        {{8, 8, 108}, 0},
-        {{8, 8, 8, 8, 8, 8}, 2},
-    };
-    GameGUI = std::make_unique<TGameGUI>();
-    GameGUI->Load();
-    for (const Case& c : cases) {
-        auto barn = Barn();
-        barn->LastReceivedType = barn->LastReceivedCount = 0;
-        int combos = 0;
-        for (int code : c.codes) {
-            GameGUI->ComboBezier.reset();
-            barn->ReceivedObject(code);
-            if (GameGUI->ComboBezier) {
-                ++combos;
-                EXPECT_EQ(GameGUI->ComboSum, 50);
-            }
+TEST_F(FarmObjects, MasksBlockTheRingsMiddleAndLeaveItsPointsFree) {
+    int masked = 0;
+    for (const farm_kinds::TObjectKind& kind : farm_kinds::kObjectKinds) {
+        if (!kind.imageMask || !FindImage(kind.imageMask) || kind.anchors.empty()) continue;
+        SCOPED_TRACE(kind.className);
+        ++masked;
+        farm->map = std::make_shared<TFarmMap>();
+        TFarmMap& alone = *farm->map;
+        const TMapObjectPtr o = alone.AddObject(kind.type, 12, 8, 0);
+        alone.UpdateMapLayout(1);
+        double cx = 0, cy = 0;
+        for (const TVector& a : o->AnchorPoints) {
+            EXPECT_EQ(alone.IsCrash(o->sx + float(a.x), o->sy + float(a.y)), 0) << a.x << ", " << a.y;
+            cx += a.x / double(o->AnchorPoints.size());
+            cy += a.y / double(o->AnchorPoints.size());
         }
-        EXPECT_EQ(combos, c.combos) << c.codes.size();
-    }
-}
-
-TEST_F(FarmObjects, TheBarnPaysOnlyWhatAnOpenLineTakes) {
-    auto barn = Barn();
-    auto customer = [](int code, int count) {
-        auto c = std::make_shared<TCustomer>();
-        auto l = std::make_shared<TCustomerProduct>();
-        l->ContentType = code;
-        l->Count = count;
-        c->ProductList.push_back(l);
-        return c;
-    };
-    const int flower = Farm().GetScoreForItem(1, 0, 0);
-    ASSERT_GT(flower, 0);
-
-    // Nobody wants milk: no money, no label, into the stock.
-    Level().CustomerLeft = {customer(1, 2)};
-    int money = Progress().Score;
-    barn->ReceivedObject(8);
-    EXPECT_EQ(Progress().Score, money);
-    EXPECT_FALSE(barn->getPointsAnimation);
-    EXPECT_EQ(Progress().BonusGameStock[0], 1);
-
-    // Two paid landings 500 ms apart share one label.
-    barn->ReceivedObject(1);
-    EXPECT_EQ(Progress().Score, money + flower);
-    for (int t = 0; t < 100; ++t)
-        barn->Logic();
-    barn->ReceivedObject(1);
-    EXPECT_EQ(Progress().Score, money + 2 * flower);
-    EXPECT_EQ(barn->getPointsScore, 2 * flower);
-    for (int t = 0; t < 201; ++t)
-        barn->Logic();
-    EXPECT_FALSE(barn->getPointsAnimation);
-    EXPECT_EQ(barn->getPointsScore, 0);
-
-    // Two like products for a line of one: the second goes to the stock
-    // unpaid, though the line still counts it until the first arrives.
-    Level().CustomerLeft = {customer(1, 1), customer(2, 1)};
-    money = Progress().Score;
-    const int stock = Progress().BonusGameStock[7];
-    barn->ReceivedObject(1);
-    barn->ReceivedObject(1);
-    EXPECT_EQ(Progress().Score, money + flower);
-    EXPECT_EQ(Progress().BonusGameStock[7], stock + 1);
-
-    // With the order complete a landing stops the doors and the rooster.
-    Level().CustomerLeft = {customer(1, 1)};
-    barn->imgDoors->admin.Start();
-    barn->animRoosterSwingFast->admin.Start();
-    barn->ReceivedObject(1);
-    EXPECT_TRUE(Level().IsOrderCompleted());
-    EXPECT_FALSE(barn->imgDoors->admin.Active);
-    EXPECT_FALSE(barn->animRoosterSwingFast->admin.Active);
-    // Not complete, a paid landing swings the rooster.
-    Level().CustomerLeft = {customer(1, 2)};
-    barn->ReceivedObject(1);
-    EXPECT_TRUE(barn->animRoosterSwingFast->admin.Active);
-}
-
-TEST_F(FarmObjects, TheDoorsOpenOnTheLastFlightAndItsLandingIsHeard) {
-    auto barn = Barn();
-    Level().CustomerLeft.clear();
-    Slots({kFlowerBox, kEmpty, kFlowerBox});
-    ASSERT_EQ(barn->GetAppropriatePlayerAction(0), 7);
-    ASSERT_EQ(barn->StartAction(0), 1);
-    EXPECT_EQ(barn->objState, TBarn::objStateProductsFlying);
-    EXPECT_EQ(barn->associatedItem, Farm().container->items[2]);
-    const TEffectPtr first = Farm().container->items[0]->effect, last = Farm().container->items[2]->effect;
-    EXPECT_EQ(first->drawEffect, 1);
-    EXPECT_EQ(last->drawEffect, 0) << "one trail for the pair";
-    EXPECT_EQ(first->ref2.lock(), last);
-    barn->imgDoors->admin.Stop();
-    float doorsAt = -1, soundAt = -1;
-    for (int t = 0; t < 3000 && barn->objState == TBarn::objStateProductsFlying; ++t) {
-        GamePlay->effectHandler->Logic(0, nullptr);
-        barn->Logic();
-        const float now = last->bezier->t;
-        if (doorsAt < 0 && barn->imgDoors->admin.Active) doorsAt = now;
-        if (soundAt < 0 && Heard("landinbarn")) soundAt = now;
-    }
-    EXPECT_GT(doorsAt, 0.3f);
-    EXPECT_LT(doorsAt, 0.35f);
-    EXPECT_GT(soundAt, 0.6f);
-    EXPECT_LT(soundAt, 0.65f);
-    EXPECT_EQ(barn->objState, 0);
-}
-
-// The data set's masks leave the point the farmer walks to free.
-TEST_F(FarmObjects, TheFarmerReachesEachDispenserAndTheBarnOnFreeMaskPixels) {
-    Map().AddObject(objTypeBroom, 2, 20, 0);
-    Map().AddObject(objTypeMagicPowder, 26, 18, 0);
-    Map().UpdateMapLayout(1);
-    for (int type : {objTypeBarn, objTypeWell, objTypeCrates, objTypeBroom, objTypeMagicPowder}) {
-        int found = 0;
-        for (const auto& [key, o] : Map().mapObjects) {
-            if (o->objType != type) continue;
-            ++found;
-            EXPECT_FALSE(Map().IsCrash(o->harvestX, o->harvestY)) << "type " << type;
+        EXPECT_EQ(alone.IsCrash(o->sx + float(cx), o->sy + float(cy)), 1) << "the ring's middle";
+        // The ring stands inside the footprint.
+        for (const TVector& a : o->AnchorPoints) {
+            EXPECT_GE(o->sy + a.y, TFarmplay::MapToScreenY(int(o->my)));
+            EXPECT_LE(o->sy + a.y, TFarmplay::MapToScreenY(int(o->my) + o->tileHeight));
         }
-        EXPECT_EQ(found, 1) << "type " << type;
     }
+    EXPECT_EQ(masked, 11);
 }
 
-// The objects' own records after the common one, in the map's section: the
-// starting farm (barn, well, crates, three plots) with a broom stand, a powder
-// bag, a milk request and a plot being sown under a cloud.
-TEST_F(FarmObjects, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
-    StartLevel({GameModeNormal, 2, 3});
-    Map().AddObject(objTypeBroom, 2, 20, 0);
-    auto bag = std::dynamic_pointer_cast<TMagicPowder>(Map().AddObject(objTypeMagicPowder, 26, 18, 0));
-    bag->DecreasePowderLevel();
-    Map().AddObject(objTypeCatObject, 30, 22, 0);
-    Map().AddObject(objTypeMagicCloud, 14, 14, 0);
-    auto plot = std::dynamic_pointer_cast<TSoil>(Map().AddObject(objTypeSoil, 14, 14, 1));
-    ASSERT_TRUE(plot && plot->associatedCloud);
-    for (int t = 0; t < 400 && plot->IsBeingDug(); ++t)
-        plot->Logic();
-    plot->AddSpecial(plantCorn);
-    for (int t = 0; t < 150; ++t)
-        Map().Logic();
-    ASSERT_TRUE(plot->sowAnim) << "saved while the sowing runs";
+// The map section of a new game's farm, locked as a file; ZF_UPDATE_GOLDEN=1
+// writes it.
+TEST_F(FarmObjects, StartingFarmSectionByteForByte) {
+    const auto kept = GamePlay->ScreenList.CurrentScreen;
+    GamePlay->ScreenList.CurrentScreen = nullptr;
+    plat::SeedRnd(1); // the plots draw their growth times and lives
+    map->Init();
+    GamePlay->ScreenList.CurrentScreen = kept;
     plat::ByteWriter w;
-    Map().Save(w);
-    const std::vector<uint8_t> bytes = w.Bytes();
-    const std::string path = golden::SourceDir() + "/tests/golden/map_objects_section.bin";
-    if (golden::Updating()) {
-        ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
-    } else {
-        const auto expected = plat::ReadFileBytes(path);
-        ASSERT_TRUE(expected) << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
-        EXPECT_EQ(bytes, *expected);
+    map->Save(w);
+    const std::string path = std::string(ZF_GOLDEN_DIR) + "/starting_farm_map.bin";
+    const char* update = std::getenv("ZF_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(w.Bytes().data()), std::streamsize(w.Bytes().size()));
     }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
+    const std::vector<uint8_t> want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(w.Bytes(), want);
+    // Each kind's own record follows its common one.
+    ASSERT_GT(want.size(), 4 + 6 * (12 + 36) + 8u);
 
-    Farm().map = std::make_shared<TFarmMap>();
-    plat::ByteReader r(bytes);
-    Map().Load(r);
-    auto loaded = At<TSoil>(14, 14, objTypeSoil);
-    ASSERT_TRUE(loaded);
-    EXPECT_TRUE(loaded->sowAnim);
-    EXPECT_EQ(loaded->plant, plantCorn);
-    EXPECT_TRUE(loaded->associatedCloud);
+    farm->map = std::make_shared<TFarmMap>();
+    plat::ByteReader r(want);
+    farm->map->Load(r);
+    EXPECT_EQ(r.Remaining(), 0u);
     plat::ByteWriter again;
-    Map().Save(again);
-    EXPECT_EQ(again.Bytes(), bytes);
-    sounds.clear();
-    for (int t = 0; t < 400; ++t)
-        Map().Logic();
-    EXPECT_FALSE(Heard("dig")) << "a loaded plot never replays its dig";
+    farm->map->Save(again);
+    EXPECT_EQ(again.Bytes(), want);
 }
 
-TEST_F(FarmObjects, DamagedPlotAndMilkRequestRecordsAreCorrupt) {
-    auto plot = Plot();
-    plat::ByteWriter w;
-    plot->Save(w);
-    const std::vector<uint8_t> good = w.Bytes();
-    struct Case {
-        const char* what;
-        size_t at;
-        int32_t value;
-    };
-    // After the 36-byte common record: the crop, then the growth record.
-    const Case cases[] = {{"crop 7", 36, 7}, {"crop -1", 36, -1}};
-    for (const Case& c : cases) {
-        std::vector<uint8_t> b = good;
-        std::memcpy(&b[c.at], &c.value, 4);
-        plat::ByteReader r(b);
-        EXPECT_THROW(plot->Load(r), TCorruptSaveGame) << c.what;
+// --- A new relaxed game through the real game ---------------------------------
+
+class NewGame : public FarmObjects {
+protected:
+    void SetUp() override {
+        FarmObjects::SetUp();
+        // What the title screen's new game does, then the first level.
+        CurrentSaveData->savegame->Clear();
+        CurrentSaveData->gameType = GameModeRelaxed;
+        GamePlay->farmplay->Init();
+        map = GamePlay->farmplay->map.get();
+        auto& entries = *GamePlay->ScreenList.List;
+        int level = 0;
+        while (entries[size_t(level)]->ScreenType != TCurrentScreen::SCREENTYPE_LEVEL)
+            ++level;
+        CurrentGameProgress()->ScreenListIndex = level;
+        GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
+        GamePlay->HasBeenSetToNextScreen = 0;
+        if (Game->CurrentTScreen != GameScreen) Game->ChangeScreenTo(GameScreen);
+        for (int i = 0; i < 1000 && !GamePlay->HasBeenSetToNextScreen; ++i)
+            h->Ticks(1);
+        h->Ticks(200); // the fades
+        ASSERT_EQ(Game->CurrentTScreen, GameScreen);
+        ASSERT_EQ(farm->farmState, TFarmplay::farmStatePlaying);
+        // The round-start window's closing used its click; the tool bar,
+        // once built, clears that mark every tick.
+        SharedState->hasJustMadeSelection = 0;
+        well = map->GetObjectAtMapPosition(10, 5, objTypeWell);
+        barn = map->GetObjectAtMapPosition(19, 6, objTypeBarn);
+        ASSERT_TRUE(well && barn);
     }
-    // The last int is the cloud's presence flag.
-    std::vector<uint8_t> b = good;
-    const int32_t two = 2;
-    std::memcpy(&b[b.size() - 4], &two, 4);
-    plat::ByteReader flag(b);
-    EXPECT_THROW(plot->Load(flag), TCorruptSaveGame) << "cloud flag 2";
-    for (size_t cut : {size_t(40), good.size() - 1}) {
-        const std::vector<uint8_t> part(good.begin(), good.begin() + long(cut));
-        plat::ByteReader r(part);
-        EXPECT_ANY_THROW(plot->Load(r)) << cut;
+    // The middle of a tile, as the pointer gives it.
+    static std::pair<int, int> Tile(int column, int row) {
+        return {5 + 29 * column + 14, 18 + 27 * row + 13};
+    }
+    void Point(int column, int row) {
+        const auto [x, y] = Tile(column, row);
+        h->MoveMouse(x, y);
+        h->Ticks(1);
+    }
+    void ClickTile(int column, int row) {
+        const auto [x, y] = Tile(column, row);
+        h->Click(x, y);
+        h->Ticks(1);
+    }
+    // The screen's colour at a point of the last frame.
+    std::array<uint8_t, 3> Pixel(const std::string& frame, int x, int y) {
+        const auto p = plat::LoadPixmapFile(frame);
+        const uint8_t* c = p->At(x, y);
+        return {c[0], c[1], c[2]};
     }
 
-    auto request = std::dynamic_pointer_cast<TCatObject>(Map().AddObject(objTypeCatObject, 25, 20, 0));
-    plat::ByteWriter rw;
-    request->Save(rw);
-    std::vector<uint8_t> rb = rw.Bytes();
-    // The animation id follows the common record and the meow timer (absent).
-    ASSERT_GE(rb.size(), size_t(36 + 4 + 4));
-    const int32_t three = 3;
-    std::memcpy(&rb[40], &three, 4);
-    plat::ByteReader rr(rb);
-    EXPECT_THROW(request->Load(rr), TCorruptSaveGame);
+    TMapObjectPtr well, barn;
+};
+
+TEST_F(NewGame, ShowsTheStartingFarmAndHighlightsThePointedObject) {
+    EXPECT_EQ(map->mapObjects.size(), 6u);
+    Point(30, 22);
+    const std::string plain = OutDir() + "/starting_farm.png";
+    ASSERT_TRUE(h->SaveFrame(plain));
+    Point(11, 6);
+    EXPECT_EQ(farm->highlightedObject, well);
+    const std::string hover = OutDir() + "/starting_farm_well_highlighted.png";
+    ASSERT_TRUE(h->SaveFrame(hover));
+    // The yellow outline along the footprint's top edge, left of the well's
+    // picture (the outline is drawn first, the picture over it).
+    const int top = 18 + 27 * 5, x = 5 + 29 * 10 + 3;
+    EXPECT_EQ(Pixel(hover, x, top), (std::array<uint8_t, 3>{255, 240, 3}));
+    EXPECT_NE(Pixel(plain, x, top), (std::array<uint8_t, 3>{255, 240, 3}));
+
+    for (const auto& [key, o] : map->mapObjects)
+        o->DRAW_MASK = 1;
+    h->Ticks(1);
+    ASSERT_TRUE(h->SaveFrame(OutDir() + "/starting_farm_draw_mask.png"));
+    for (const auto& [key, o] : map->mapObjects)
+        o->DRAW_MASK = 0;
+    // The collision mask itself, at its own half size.
+    ASSERT_TRUE(plat::SavePng(map->collisionMask, OutDir() + "/starting_farm_collision_mask.png"));
+}
+
+TEST_F(NewGame, CropsMenuAndCropsButtonTakeThePointer) {
+    GameGUI->btnCrops = std::make_shared<TButton>();
+    GameGUI->btnCrops->MouseOver = 1;
+    Point(11, 6);
+    EXPECT_EQ(farm->highlightedObject, nullptr) << "over the crops button";
+    GameGUI->btnCrops.reset();
+    // A crop plot at the right edge, under the crops menu's rectangle.
+    map->AddObject(objTypeSoil, 33, 20, 0);
+    map->UpdateMapLayout(1);
+    GameGUI->showCropsMenu = 1;
+    Point(33, 20); // x 976: inside (958, 411)-(1024, 768)
+    EXPECT_EQ(farm->highlightedObject, nullptr);
+    GameGUI->showCropsMenu = 0;
+    h->Ticks(1);
+    EXPECT_TRUE(farm->highlightedObject);
+}
+
+TEST_F(NewGame, WellMovedOntoTheBarnTurnsRedAndPlacedBesideRebuildsTheMask) {
+    const float oldMiddleX = well->sx, oldMiddleY = well->sy + 13;
+    ASSERT_EQ(map->IsCrash(oldMiddleX, oldMiddleY), 1);
+    farm->ToggleMoveMode();
+    ASSERT_EQ(farm->farmState, TFarmplay::farmStateMovingObjects);
+    SharedState->hasJustMadeSelection = 0; // the shop's closing marks the click used
+    ClickTile(11, 6);
+    ASSERT_EQ(farm->movedObject->objectReference, well) << "picked up";
+    Point(22, 9); // centred there, the well's footprint covers the barn's
+    EXPECT_EQ(farm->crashesWithObject, 1);
+    const std::string red = OutDir() + "/well_on_barn.png";
+    ASSERT_TRUE(h->SaveFrame(red));
+    // Below the well's picture, which is drawn over its footprint.
+    const std::array<uint8_t, 3> c = Pixel(red, int(well->sx), int(well->sy) + 44);
+    EXPECT_GT(int(c[0]), int(c[1]) + 60) << "the footprint is drawn red";
+    ClickTile(22, 9);
+    EXPECT_EQ(farm->movedObject->objectReference, well) << "cannot be placed";
+
+    Point(16, 6); // columns 14-17, left of the barn
+    EXPECT_EQ(farm->crashesWithObject, 0);
+    ClickTile(16, 6);
+    EXPECT_EQ(farm->movedObject->objectReference, nullptr) << "placed";
+    EXPECT_EQ(well->mx, 14.0f);
+    EXPECT_EQ(well->my, 5.0f);
+    EXPECT_EQ(map->IsCrash(oldMiddleX, oldMiddleY), 0) << "the old place is free";
+    EXPECT_EQ(map->IsCrash(well->sx, well->sy + 13), 1) << "the new one blocked";
+    farm->ToggleMoveMode();
+}
+
+TEST_F(NewGame, DeleteQuestionOnTheWellRefundsThreeQuarters) {
+    const int money = CurrentGameProgress()->Score;
+    farm->player->TurnOnDeleteMode();
+    ClickTile(11, 6);
+    ASSERT_EQ(farm->farmState, TFarmplay::farmStateAskDeleteItem);
+    EXPECT_EQ(farm->DeleteObject, well);
+    h->Ticks(2); // the question's buttons are made on its first tick
+    h->HoldKey(plat::vk::KeyA + ('Y' - 'A'), true);
+    h->Ticks(2);
+    h->HoldKey(plat::vk::KeyA + ('Y' - 'A'), false);
+    h->Ticks(1);
+    EXPECT_EQ(map->GetObjectAtMapPosition(11, 6, objTypeWell), nullptr);
+    EXPECT_EQ(CurrentGameProgress()->Score, money + 750);
+}
+
+TEST_F(NewGame, ShovelDigsAPlotWhereItIsClicked) {
+    farm->player->ToggleDigMode();
+    ClickTile(4, 20);
+    const auto plot = std::dynamic_pointer_cast<TSoil>(map->GetObjectAtMapPosition(4, 20, objTypeSoil));
+    ASSERT_TRUE(plot);
+    // The plot's corner is the tile corner nearest the click (the lower
+    // half of row 20 rounds to the corner between rows 19 and 20).
+    EXPECT_EQ(plot->mx, 4.0f);
+    EXPECT_EQ(plot->my, 19.0f);
+    EXPECT_EQ(plot->digAnim->admin.Active, 1);
+    h->Ticks(20);
+    ASSERT_TRUE(h->SaveFrame(OutDir() + "/dug_plot.png"));
+    farm->player->ToggleDigMode();
 }
 
 } // namespace

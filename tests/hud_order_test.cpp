@@ -40,6 +40,7 @@ protected:
         images.fieldClock = Picture(190, 52);
         GameImages = &images;
         CurrentSaveData = std::make_shared<TSaveData>();
+        CurrentSaveData->savegame->Clear();
         CurrentSaveData->gameType = GameModeNormal;
         CurrentSaveData->savegame->GameProgress.CurrentChapter = 2;
         CurrentSaveData->savegame->GameProgress.CurrentLevel = 1;
