@@ -34,11 +34,11 @@ struct TSeedButton {
     int crop;
 };
 constexpr std::array<TSeedButton, 6> kSeedClickOrder = {{{"btnFlower", 1},
-                                                          {"btnOrange", 2},
-                                                          {"btnCorn", 4},
-                                                          {"btnWheat", 3},
-                                                          {"btnStrawberry", 5},
-                                                          {"btnMelon", 6}}};
+                                                         {"btnOrange", 2},
+                                                         {"btnCorn", 4},
+                                                         {"btnWheat", 3},
+                                                         {"btnStrawberry", 5},
+                                                         {"btnMelon", 6}}};
 
 // Tool-bar tooltips: button, tooltip x, text key.
 struct TToolTip {
@@ -46,9 +46,8 @@ struct TToolTip {
     float x;
     const char* key;
 };
-constexpr std::array<TToolTip, 3> kToolTips = {{{"move", 843, "UITooltipMove"},
-                                                {"remove", 886, "UITooltipRemove"},
-                                                {"shovel", 929, "UITooltipShovel"}}};
+constexpr std::array<TToolTip, 3> kToolTips = {
+    {{"move", 843, "UITooltipMove"}, {"remove", 886, "UITooltipRemove"}, {"shovel", 929, "UITooltipShovel"}}};
 
 constexpr std::array<const char*, 13> kProductTips = {
     "CropsTooltipFlowers", "CropsTooltipOranges", "CropsTooltipStrawberry", "CropsTooltipWatermelon",
@@ -56,9 +55,10 @@ constexpr std::array<const char*, 13> kProductTips = {
     "CropsTooltipWool",    "CropsTooltipEggs",    "CropsTooltipPie",        "CropsTooltipSweater",
     "CropsTooltipIceCream"};
 constexpr std::array<const char*, 13> kBigProductTips = {
-    "CropsTooltipBigFlower", "CropsTooltipBigOrange", "CropsTooltipBigStrawberry", "CropsTooltipBigWatermelon",
-    "CropsTooltipBigWheat",  "CropsTooltipBigCorn",   "CropsTooltipBigFeather",    "CropsTooltipBigMilk",
-    "CropsTooltipBigWool",   "CropsTooltipBigEggs",   "CropsTooltipBigPie",        "CropsTooltipBigSweater",
+    "CropsTooltipBigFlower",     "CropsTooltipBigOrange", "CropsTooltipBigStrawberry",
+    "CropsTooltipBigWatermelon", "CropsTooltipBigWheat",  "CropsTooltipBigCorn",
+    "CropsTooltipBigFeather",    "CropsTooltipBigMilk",   "CropsTooltipBigWool",
+    "CropsTooltipBigEggs",       "CropsTooltipBigPie",    "CropsTooltipBigSweater",
     "CropsTooltipBigIceCream"};
 
 int FarmState(TGuiFarmLink& link) {
@@ -120,8 +120,8 @@ void TGameGUI::Start() {
     const struct {
         const char* name;
         float x, y;
-    } places[] = {{"menu", 35, 735},   {"shop", 158, 735},  {"spellbook", 281, 735},
-                  {"move", 825, 730},  {"remove", 868, 730}, {"shovel", BUTTON_SHOVEL_X, BUTTON_SHOVEL_Y}};
+    } places[] = {{"menu", 35, 735},  {"shop", 158, 735},   {"spellbook", 281, 735},
+                  {"move", 825, 730}, {"remove", 868, 730}, {"shovel", BUTTON_SHOVEL_X, BUTTON_SHOVEL_Y}};
     for (const auto& p : places)
         if (TButtonPtr b = MainMenu->FindButton(p.name)) b->SetPosition(p.x, p.y);
     btnCrops = CropsButton("btnCrops", "btnCropsMO");
@@ -135,7 +135,8 @@ void TGameGUI::Logic() {
     TGuiFarmLink& link = *farmLink;
     if (GameMouse && GameMouse->LeftClick() == 0 && SharedState) SharedState->hasJustMadeSelection = 0;
     LogicScreenshot();
-    if (MainMenu && SharedState && !SharedState->disableButtons && !PauseMenuActive(*this)) MainMenu->Manage(0, 0);
+    if (MainMenu && SharedState && !SharedState->disableButtons && !PauseMenuActive(*this))
+        MainMenu->Manage(0, 0);
     const int state = FarmState(link);
     if (MainMenu && (state == TFarmplay::farmStateBeforeLevel || state == TFarmplay::farmStateAfterLevel ||
                      state == TFarmplay::farmStateFailedLevel)) {
@@ -193,9 +194,12 @@ void TGameGUI::CheckButtonClicks() {
         if (!gated) {
             if (!free && MouseOverNextCustomers && GameMouse && GameMouse->LeftClick()) ClickCustomerList();
             const auto clicked = [&](const char* name) { return MainMenu && MainMenu->Clicked(name); };
-            // A key is read only where it can act, so a hit under the pause
-            // menu stays for nobody.
-            const auto key = [&](int code) { return !paused && plat::KeyHit(code) > 0; };
+            // A hit is taken even under the pause menu, so it does not act
+            // later when the menu closes.
+            const auto key = [&](int code) {
+                const bool hit = plat::KeyHit(code) > 0;
+                return hit && !paused;
+            };
             if (clicked("move") || key(KeyMove)) {
                 link.TurnOffDigMode();
                 link.TurnOffSowMode();
@@ -248,10 +252,17 @@ void TGameGUI::CheckButtonClicks() {
                 GameMouse->MBR = 2;
                 link.TurnOffSowMode();
                 CloseCropsMenu(0, 0);
+                if (MainMenu)
+                    for (const TButtonPtr& b : MainMenu->buttons)
+                        b->ClearClick();
                 return;
             }
         }
     }
+    // A click is read once, also where the menu is not managed next tick.
+    if (MainMenu)
+        for (const TButtonPtr& b : MainMenu->buttons)
+            b->ClearClick();
     if (!cropsMenu || !SharedState) return;
     if (SharedState->disableButtons && FarmState(link) != TFarmplay::farmStateShop) return;
     for (const TSeedButton& seed : kSeedClickOrder) {
@@ -449,7 +460,8 @@ std::string TGameGUI::CropPopupText(int kind) const {
 
 void TGameGUI::DrawCropPopup(int, int kind) {
     mouseAboveACropsButton = kind;
-    if (mouseAbovePreviousCropsButton != kind || cropPopupCounter->GetRatioInv() <= 0.7f || !GameMouse) return;
+    if (mouseAbovePreviousCropsButton != kind || cropPopupCounter->GetRatioInv() <= 0.7f || !GameMouse)
+        return;
     const std::string text = CropPopupText(kind);
     const float px = float(GameMouse->x), py = float(GameMouse->y);
     Alpha(TooltipAlpha(*cropPopupCounter));
@@ -468,8 +480,8 @@ void TGameGUI::DrawDialogs() {
 }
 
 void TGameGUI::GoMainMenu() {
-    if (Tutorial && Tutorial->CurrentMessageIndex < Tutorial->MessageCount() && Tutorial->OldMusicVolume != -1 &&
-        Game && Game->MusicVolume != Tutorial->OldMusicVolume) {
+    if (Tutorial && Tutorial->CurrentMessageIndex < Tutorial->MessageCount() &&
+        Tutorial->OldMusicVolume != -1 && Game && Game->MusicVolume != Tutorial->OldMusicVolume) {
         Game->MusicSetVolume(Tutorial->OldMusicVolume, 0);
         if (Game->MusicVolume > 0) Game->MusicOn();
         Tutorial->OldMusicVolume = -1;

@@ -1,5 +1,3 @@
-#include "level_ui/game_gui.h"
-
 #include "core/game_globals.h"
 #include "core/level_data.h"
 #include "core/level_effects.h"
@@ -13,6 +11,7 @@
 #include "farm/game_play.h"
 #include "framework/game.h"
 #include "framework/logic_time.h"
+#include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "platform/graphics.h"
 
@@ -96,7 +95,8 @@ void THudLeft::Logic() {
         !GameGUI->HudRight.LinePosition) {
         const TLevelProgress* level = CurrentLevelProgress();
         if (level && level->CustomerLeft.empty()) {
-            for (THudLeft* piece : {static_cast<THudLeft*>(&GameGUI->HudLeft), static_cast<THudLeft*>(&GameGUI->HudRight)}) {
+            for (THudLeft* piece :
+                 {static_cast<THudLeft*>(&GameGUI->HudLeft), static_cast<THudLeft*>(&GameGUI->HudRight)}) {
                 piece->LinePosition = std::make_shared<TLinePosition>();
                 piece->LinePosition->Start(0, 0, 0, -50, 0, 500, 0, 0, 0, 1);
             }
@@ -347,7 +347,8 @@ void TGameGUI::LogicHud() {
 static bool ParticlesRun(const TGameGUI& gui) {
     const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
     if (gui.gameMenu && gui.gameMenu->Active) return false;
-    return !farm || farm->farmState == TFarmplay::farmStatePlaying || farm->farmState == TFarmplay::farmStateAfterLevel;
+    return !farm || farm->farmState == TFarmplay::farmStatePlaying ||
+           farm->farmState == TFarmplay::farmStateAfterLevel;
 }
 
 void TGameGUI::LogicParticles() {
@@ -435,8 +436,8 @@ void TGameGUI::LogicComboParticle() {
             comboArrived_ = true;
             if (ComboParticleEffect) ComboParticleEffect->softkill();
             ComboLineAnimation = std::make_shared<TLinePosition>();
-            ComboLineAnimation->Start(ComboBezier->dx, ComboBezier->dy - 75, ComboBezier->dx, ComboBezier->dy - 150, 0,
-                                      1500, 0, 0, 0, 1);
+            ComboLineAnimation->Start(ComboBezier->dx, ComboBezier->dy - 75, ComboBezier->dx,
+                                      ComboBezier->dy - 150, 0, 1500, 0, 0, 0, 1);
             ScoreAdder += ComboSum;
             PlaySound("bonus");
         }
@@ -482,7 +483,8 @@ void TGameGUI::DrawGotTrophy() {
     if (!gotTrophyBezier) return;
     float x = 0, y = 0;
     gotTrophyBezier->GetCurrentPoint(x, y);
-    const float alpha = gotTrophyCounter && gotTrophyCounter->CurrentPhase == 1 ? gotTrophyCounter->GetRatio() : 1;
+    const float alpha =
+        gotTrophyCounter && gotTrophyCounter->CurrentPhase == 1 ? gotTrophyCounter->GetRatio() : 1;
     Alpha(alpha);
     DrawPic("gotTrophy", Catalogue(&TImages::gotTrophy), x, y);
     Alpha(1);
@@ -498,7 +500,14 @@ bool TGameGUI::ClockPaused() const {
     const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
     if (!farm) return false;
     switch (farm->farmState) {
-    case 1: case 2: case 4: case 5: case 8: case 9: case 10: case 11:
+    case 1:
+    case 2:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
         return true;
     default:
         return false;
@@ -533,7 +542,8 @@ float TimeLeftFraction() {
 void TGameGUI::DrawClock(float x, float y) {
     const bool clockless = IsClocklessLevel();
     const TLevelProgress* level = CurrentLevelProgress();
-    const std::string time = clockless || !level ? std::string() : FormatMinutesSeconds(level->TimeLeft * 1000);
+    const std::string time =
+        clockless || !level ? std::string() : FormatMinutesSeconds(level->TimeLeft * 1000);
     TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
     if (farm) {
         farm->animationClockWarningX = int(x - 36);
@@ -596,8 +606,9 @@ void TGameGUI::DrawClockFreeMode(float x, float y) {
         DrawText(Text("Paused"), x - 35, y + 6, Font25.get(), 1);
     } else if (const TGameProgress* progress = CurrentGameProgress()) {
         const int month = progress->currentMonth;
-        const std::string name =
-            month >= 1 && month <= int(progress->monthNames.size()) ? progress->monthNames[size_t(month - 1)] : "";
+        const std::string name = month >= 1 && month <= int(progress->monthNames.size())
+                                     ? progress->monthNames[size_t(month - 1)]
+                                     : "";
         DrawText(Text("ClockYear") + std::to_string(progress->currentYear) + " - " + name, x - 35, y + 10,
                  Font16.get(), 1);
     }
