@@ -7,6 +7,7 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "farm/player.h"
+#include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
 
@@ -73,6 +74,9 @@ void InstallGameplaySections() {
     hooks.LoadLevelSections = [](plat::ByteReader& r) {
         if (GamePlay && GamePlay->farmplay) LoadSections(r);
     };
+    hooks.BeforeSave = [] {
+        if (GameGUI) GameGUI->FlushScore();
+    };
     hooks.NewFarmplay = [] {
         if (GamePlay) GamePlay->farmplay = std::make_shared<TFarmplay>();
     };
@@ -84,7 +88,8 @@ void InstallGameplaySections() {
         return list ? int(list->size()) : 0;
     };
     hooks.RebuildLevelData = [](TSaveGame& game) {
-        const TCurrentScreen* entry = GamePlay ? GamePlay->ScreenList.EntryAt(game.GameProgress.ScreenListIndex) : nullptr;
+        const TCurrentScreen* entry =
+            GamePlay ? GamePlay->ScreenList.EntryAt(game.GameProgress.ScreenListIndex) : nullptr;
         if (!entry || entry->ScreenType != TCurrentScreen::SCREENTYPE_LEVEL) return;
         TLevelLoadContext context;
         context.gameType = CurrentSaveData ? CurrentSaveData->gameType : GameModeNormal;
@@ -92,5 +97,6 @@ void InstallGameplaySections() {
         // The waiting rodents come back with the farm play's own section.
         game.LevelData->LoadLevel(entry->ScreenValue, context, game.GameProgress);
     };
-    if (!hooks.Print) hooks.Print = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    if (!hooks.Print)
+        hooks.Print = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
 }
