@@ -44,7 +44,8 @@ std::shared_ptr<TCustomer> Customer(int portrait) {
 // Flights from the barn to the plank until the pool is full.
 void FillParticles() {
     TGameGUI& gui = *GameGUI;
-    for (int i = 0; i < 400 && gui.ParticleManager->ParticleCount() < gui.ParticleManager->Capacity() - 50; ++i) {
+    for (int i = 0; i < 400 && gui.ParticleManager->ParticleCount() < gui.ParticleManager->Capacity() - 50;
+         ++i) {
         if (gui.HarvestParticleList.size() < 60)
             gui.CreateHarvestedParticle(600, 300, float(200 + (i % 7) * 60), 20, nullptr, nullptr);
         gui.LogicParticles();

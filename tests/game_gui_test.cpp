@@ -3,13 +3,18 @@
 // crops menu's slide, the tooltips' delays and texts, and the OK dialog slot.
 #include "core/game_globals.h"
 #include "core/game_text.h"
+#include "core/image_catalogue.h"
 #include "core/level_data.h"
+#include "core/level_effects.h"
 #include "core/mouse_clicks.h"
 #include "core/save_data.h"
 #include "core/ui_state.h"
 #include "farm/farm_play.h"
+#include "framework/banks.h"
 #include "framework/dialog.h"
 #include "framework/game.h"
+#include "framework/image_load.h"
+#include "framework/menu.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "level_ui/gui_farm_link.h"
@@ -400,6 +405,91 @@ TEST_F(GameGUITest, HudTooltipTexts) {
     EXPECT_EQ(background(8), "TooltipUI");
     EXPECT_EQ(background(9), "TooltipCrops");
     GameText = texts;
+}
+
+TEST_F(GameGUITest, EveryPictureSoundEffectAndTextResolves) {
+    // Tool-bar and crops-menu buttons, plain and mouse-over, and the toggles'
+    // "On" looks.
+    std::vector<std::string> buttons = {"menu",          "shop",          "spellbook", "btnCrops",
+                                        "btnCropsClose", "btnFlower",     "btnOrange", "btnWheat",
+                                        "btnCorn",       "btnStrawberry", "btnMelon"};
+    for (const char* toggle : {"move", "remove", "shovel"}) {
+        buttons.push_back(toggle);
+        buttons.push_back(std::string(toggle) + "On");
+    }
+    for (const std::string& b : buttons)
+        for (const std::string& name : {b, b + "MO"})
+            EXPECT_TRUE(LoadImageIfExists(MenuPath() + name + ".png")) << name;
+    // The seed buttons stack from 414 inside the open menu's picture.
+    for (const TButtonPtr& b : gui->cropsMenu->buttons)
+        EXPECT_EQ(b->h, 48) << b->name;
+
+    const struct {
+        const char* name;
+        MVImagePtr TImages::*field;
+    } pictures[] = {{"cropsMenu", &TImages::cropsMenu},
+                    {"gamemenuedge", &TImages::gamemenuedge},
+                    {"TooltipUI", &TImages::TooltipUI},
+                    {"TooltipCrops", &TImages::TooltipCrops},
+                    {"fieldLeft", &TImages::fieldLeft},
+                    {"fieldClock", &TImages::fieldClock},
+                    {"fieldPlank", &TImages::fieldPlank},
+                    {"fieldNext", &TImages::fieldNext},
+                    {"fieldRight", &TImages::fieldRight},
+                    {"fieldPlankFree", &TImages::fieldPlankFree},
+                    {"clockFreemode", &TImages::clockFreemode},
+                    {"clockEmpty", &TImages::clockEmpty},
+                    {"clockFull", &TImages::clockFull},
+                    {"clockOverlay", &TImages::clockOverlay},
+                    {"clockArrow", &TImages::clockArrow},
+                    {"fieldCustomer", &TImages::fieldCustomer},
+                    {"fieldCustomerMO", &TImages::fieldCustomerMO},
+                    {"next2", &TImages::next2},
+                    {"next3", &TImages::next3},
+                    {"next4", &TImages::next4},
+                    {"next2MO", &TImages::next2MO},
+                    {"next3MO", &TImages::next3MO},
+                    {"next4MO", &TImages::next4MO},
+                    {"cropsMeasure1", &TImages::cropsMeasure1},
+                    {"cropsMeasure2", &TImages::cropsMeasure2},
+                    {"cropsMeasureBox", &TImages::cropsMeasureBox},
+                    {"gotTrophy", &TImages::gotTrophy},
+                    {"check2", &TImages::check2}};
+    for (const auto& p : pictures) {
+        const MVImagePtr img = GameImages->*p.field;
+        ASSERT_TRUE(img) << p.name;
+        EXPECT_GT(gui::ImageW(img), 0) << p.name;
+    }
+    // The plank of three cards, the stack and the clock fits the screen.
+    const int plank = gui::ImageW(GameImages->fieldLeft) + gui::ImageW(GameImages->fieldClock) +
+                      3 * gui::ImageW(GameImages->fieldPlank) + gui::ImageW(GameImages->fieldNext) +
+                      gui::ImageW(GameImages->fieldRight);
+    EXPECT_LE(plank, 1024);
+    EXPECT_LT(gui::ImageW(GameImages->TooltipUI), gui::ImageW(GameImages->TooltipCrops));
+
+    for (const char* sound : {"buttonMO", "buttonclick", "move1", "field", "revealtrophy", "bonus", "stamp"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    EXPECT_TRUE(EffectHarvest);
+    EXPECT_TRUE(EffectCombo);
+    EXPECT_TRUE(EffectTrophy);
+
+    std::vector<std::string> texts = {"UITooltipMove",
+                                      "UITooltipRemove",
+                                      "UITooltipShovel",
+                                      "UITooltipCrops",
+                                      "CropsTooltipCustomers",
+                                      "CropsTooltipClock",
+                                      "Paused",
+                                      "Clock Warning 2 Minutes",
+                                      "ClockYear",
+                                      "Magic Full Message",
+                                      "Combo Bonus"};
+    for (int kind = 1; kind <= 13; ++kind) {
+        EXPECT_NE(gui->CropPopupText(kind), "") << kind;
+        EXPECT_NE(gui->CropPopupText(100 + kind), "") << 100 + kind;
+    }
+    for (const std::string& key : texts)
+        EXPECT_NE(GameText->FindString(key), "") << key;
 }
 
 } // namespace
