@@ -1,7 +1,9 @@
 #include "core/screen_list.h"
 
+#include "core/campaign_hook.h"
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
+#include "core/progress_hooks.h"
 #include "framework/text_lines.h"
 
 namespace {
@@ -88,7 +90,7 @@ const TCurrentScreen* TScreenList::EntryAt(int index) const {
     return (*List)[size_t(index)].get();
 }
 
-TScreenChange TScreenList::SetNextScreen(int index, TGameProgress& progress) {
+TScreenChange TScreenList::DecideNextScreen(int index, TGameProgress& progress) {
     TScreenChange change;
     if (!List) return change;
     // Only entry 0 is a version entry; the bound keeps a strange list finite.
@@ -142,4 +144,11 @@ std::string TScreenList::GetCurrentLevelNo() const {
     if (CurrentScreen && CurrentScreen->ScreenType == TCurrentScreen::SCREENTYPE_LEVEL)
         return CurrentScreen->ScreenValue;
     return "";
+}
+
+void TScreenList::SetNextScreen(int index) {
+    TGameProgress* progress =
+        ProgressHooks().CurrentGameProgress ? ProgressHooks().CurrentGameProgress() : nullptr;
+    if (!progress) return;
+    ApplyCampaignScreenChange(DecideNextScreen(index, *progress));
 }

@@ -1,18 +1,26 @@
 #pragma once
-// The cat. A small form until its life on the farm is built: what the map
-// draws and tells it.
+// The cat that chases the rodents. A small form until it is built.
+#include "platform/byte_stream.h"
+
 #include <memory>
 
 class TMapObject;
 
 class TCat {
 public:
-    virtual ~TCat() = default;
-    virtual void Draw() {}
-    virtual void Logic() {}
-    // The map changed: re-plan the paths.
-    virtual void UpdatedMapLocations() {}
+    static constexpr int catStateRunning = 2;
 
+    virtual ~TCat() = default;
+    void Init() {}
+    void Logic() {}
+    virtual void Draw() {}
+    // The map changed: the paths are planned again.
+    virtual void UpdatedMapLocations() {}
+    void Save(plat::ByteWriter*) {}
+    void Load(plat::ByteReader*) {}
+
+    int catState = 0;
     float sx = 0, sy = 0;
-    std::shared_ptr<TMapObject> drawAfterObject;
+    float collisionModifyY = 16;                 // her feet lie this far below sy
+    std::shared_ptr<TMapObject> drawAfterObject; // the map draws the cat after it
 };

@@ -4,6 +4,7 @@
 // round it on. Plain data without dependencies, so the data-set tools can
 // measure the pictures from the same numbers the game uses.
 #include <span>
+#include <string_view>
 
 namespace farm_kinds {
 
@@ -99,7 +100,14 @@ constexpr int RingPictureHeight(const TObjectKind& kind) {
         maxY = a.y > maxY ? a.y : maxY;
     }
     const int lo = 2 * maxY, hi = 2 * (TileH * kind.tileHeight + minY);
-    return (lo + hi) / 2;
+    return (lo + hi) / 4 * 2; // even, so that half of it is whole
+}
+
+// The kind whose picture or mask picture has this name, or nullptr.
+constexpr const TObjectKind* FindKindOfPicture(std::string_view name) {
+    for (const TObjectKind& kind : kObjectKinds)
+        if (name == kind.image || (kind.imageMask && name == kind.imageMask)) return &kind;
+    return nullptr;
 }
 
 } // namespace farm_kinds

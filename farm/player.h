@@ -52,6 +52,7 @@ public:
     static constexpr int kAnimationChangeMs = 400;
 
     TPlayer();
+    virtual ~TPlayer() = default;
 
     // The map she walks on, the slots she fills and the farm whose modes and
     // magic the pointer operations switch; her queue gets the same.
@@ -103,7 +104,7 @@ public:
     void StartGettingCrates(const MVQueueItem& item);
     void StartWaveWandState(int flag, const MVQueueItem* item);
     void StartStealingEggs();
-    void Draw();
+    virtual void Draw();
     int CanDigAtLocation(int x, int y) const;
     void SetAnimation(const MVAnimationPtr& animation, int force);
     void TurnOnDeleteMode();

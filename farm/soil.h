@@ -28,6 +28,7 @@ public:
     virtual void SetPlant(int crop, int kind);
     // Whether the dig animation still runs.
     bool IsBeingDug() const;
+    virtual int CanBeInfectedByRodent() const;
 
     int plant = 0;
     MVImagePtr plantImage;

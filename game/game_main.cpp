@@ -105,7 +105,10 @@ void CreateSingletons() {
     ScreenCentreY = ScreenHeight / 2;
     // Until player profiles exist, one player plays from start-up on.
     CurrentSaveData = std::make_shared<TSaveData>();
-    SetCampaignSwitch(SwitchToCampaignScreen);
+    SetCampaignSwitch(ApplyScreenChange);
+    FarmShownUnderFadeTo = [](const TScreen* to) {
+        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
+    };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
@@ -136,6 +139,7 @@ void DestroySingletons() {
     CurrentSaveData.reset();
     ProgressHooks() = TProgressHooks{};
     SetCampaignSwitch(nullptr);
+    FarmShownUnderFadeTo = nullptr;
     Config.reset();
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;

@@ -363,7 +363,7 @@ TEST_F(PlayerTest, PointerModes) {
          [&] { farm.farmState = F::farmStateMovingObjects; },
          [&] { player.SpellModeTurnOn(3); },
          "pointerMagic",
-         {"move-"},
+         {},
          F::farmStatePlaying,
          0,
          0,

@@ -78,6 +78,9 @@ inline void BlockMask(TFarmMap& map, int x0, int y0, int x1, int y1) {
 inline ::testing::AssertionResult MatchesGoldenBytes(const std::vector<uint8_t>& bytes,
                                                      const std::string& name) {
     const char* dir = std::getenv("ZF_SOURCE_DIR");
+#ifdef ZF_SOURCE_DIR_DEFAULT
+    if (!dir) dir = ZF_SOURCE_DIR_DEFAULT;
+#endif
     const std::string path = std::string(dir ? dir : ".") + "/tests/golden/" + name;
     const char* update = std::getenv("ZF_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
