@@ -85,8 +85,8 @@ protected:
     }
 
     // A fixture object entered under the next key, as the factories do.
-    template <class T> std::shared_ptr<T> Put(std::shared_ptr<T> o, int type, float c, float r, int w, int h,
-                                               float ppy = 0) {
+    template <class T>
+    std::shared_ptr<T> Put(std::shared_ptr<T> o, int type, float c, float r, int w, int h, float ppy = 0) {
         o->objType = type;
         o->mx = c, o->my = r;
         o->tileWidth = w, o->tileHeight = h;
@@ -99,7 +99,8 @@ protected:
         ++map->mapCountUnique;
         return o;
     }
-    std::shared_ptr<Marker> Mark(const std::string& name, int type, float c, float r, int w, int h, float ppy) {
+    std::shared_ptr<Marker> Mark(const std::string& name, int type, float c, float r, int w, int h,
+                                 float ppy) {
         return Put(std::make_shared<Marker>(&log, name), type, c, r, w, h, ppy);
     }
     TGameProgress& Progress() { return *CurrentGameProgress(); }
@@ -113,8 +114,13 @@ protected:
 TEST_F(FarmMapTest, GridConversionsAtTheFieldsEdges) {
     struct Case {
         int x, y, column, row;
-    } cases[] = {{0, 18, 0, 0}, {3, 30, 0, 0}, {4, 44, 0, 0}, {33, 45, 0, 1},
-                 {34, 45, 1, 1}, {1019, 719, 34, 25}, {5 + 29 * 7, 18 + 27 * 11, 7, 11}};
+    } cases[] = {{0, 18, 0, 0},
+                 {3, 30, 0, 0},
+                 {4, 44, 0, 0},
+                 {33, 45, 0, 1},
+                 {34, 45, 1, 1},
+                 {1019, 719, 34, 25},
+                 {5 + 29 * 7, 18 + 27 * 11, 7, 11}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         EXPECT_EQ(TFarmplay::ScreenToMapX(c.x), c.column);
@@ -143,10 +149,10 @@ TEST_F(FarmMapTest, ObjectAtAPointPrefersWhatStandsOnTheBarn) {
         int type, ex1, ex2;
         TMapObjectPtr want;
     } cases[] = {
-        {-1, -1, -1, well},              // the well, though the barn came first
-        {objTypeSoil, -1, -1, barn},     // no plot there: the barn whatever the type
-        {-1, objTypeWell, -1, barn},     // the well excluded
-        {objTypeBarn, -1, -1, barn},     // a barn asked for is found by the fallback
+        {-1, -1, -1, well},          // the well, though the barn came first
+        {objTypeSoil, -1, -1, barn}, // no plot there: the barn whatever the type
+        {-1, objTypeWell, -1, barn}, // the well excluded
+        {objTypeBarn, -1, -1, barn}, // a barn asked for is found by the fallback
     };
     for (const Case& c : cases)
         EXPECT_EQ(map->GetObjectAtScreenPos(x, y, c.type, c.ex1, c.ex2), c.want) << c.type << " " << c.ex1;
@@ -169,9 +175,18 @@ TEST_F(FarmMapTest, CollisionMaskEdgesAndTruncation) {
     struct Case {
         float x, y;
         int crash;
-    } cases[] = {{-1, 10, 1},    {0, 11, 1},    {1, 10, 1},     {2, 10, 0},  {-4, 10, 0},
-                 {1024, 10, 0},  {1023, 11, 1}, {200, 200, 1},  {202, 200, 0},
-                 {200, 768, 0},  {std::numeric_limits<float>::quiet_NaN(), 10, 0}, {1e30f, 10, 0}};
+    } cases[] = {{-1, 10, 1},
+                 {0, 11, 1},
+                 {1, 10, 1},
+                 {2, 10, 0},
+                 {-4, 10, 0},
+                 {1024, 10, 0},
+                 {1023, 11, 1},
+                 {200, 200, 1},
+                 {202, 200, 0},
+                 {200, 768, 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 10, 0},
+                 {1e30f, 10, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(map->IsCrash(c.x, c.y), c.crash) << c.x << ", " << c.y;
 }
@@ -219,12 +234,12 @@ TEST_F(FarmMapTest, KeysAreNeverReusedAndRenumberPastFourDigits) {
 TEST_F(FarmMapTest, HoverDecidesTheOneHighlightedObject) {
     struct Case {
         const char* name;
-        int state;         // farm state
-        int type;          // of the object under test
-        int sign, supply;  // pointer over its sign; products waiting
-        int peacockState;  // when it is a peacock
-        bool heldOther;    // another object is held and highlighted at the same tile
-        int column, row;   // the pointer's tile
+        int state;        // farm state
+        int type;         // of the object under test
+        int sign, supply; // pointer over its sign; products waiting
+        int peacockState; // when it is a peacock
+        bool heldOther;   // another object is held and highlighted at the same tile
+        int column, row;  // the pointer's tile
         int result, highlighted, overSign;
     } cases[] = {
         {"inside, top-left", 0, objTypeWell, 0, 0, 0, false, 7, 11, 1, 1, 0},
@@ -303,11 +318,11 @@ TEST_F(FarmMapTest, NearestAnchorInWholePixelsKeepsTheEarlierOnATie) {
 struct DrawCase {
     const char* name;
     int moving;
-    float farmerSy;   // her depth is sy + 40; far below all: drawn last
+    float farmerSy; // her depth is sy + 40; far below all: drawn last
     float farmerSx;
-    float catSy;      // < -1000: no cat
-    int catAfter;     // index of the cat's drawAfterObject among the objects, -1 none
-    int heldIndex;    // -1: nothing held
+    float catSy;   // < -1000: no cat
+    int catAfter;  // index of the cat's drawAfterObject among the objects, -1 none
+    int heldIndex; // -1: nothing held
     Log want;
 };
 
@@ -316,7 +331,13 @@ TEST_F(FarmMapTest, DepthPassInterleavesFarmerCatAndHeldObject) {
         {"farmer above all", 0, 0, 500, -2000, -1, -1, {"F", "A", "B", "D"}},
         {"farmer between", 0, 130, 500, -2000, -1, -1, {"A", "B", "F", "D"}},
         {"farmer below all", 0, 1000, 500, -2000, -1, -1, {"A", "B", "D", "F"}},
-        {"cat without a link goes before the first deeper object", 0, 1000, 500, 34, -1, -1,
+        {"cat without a link goes before the first deeper object",
+         0,
+         1000,
+         500,
+         34,
+         -1,
+         -1,
          {"C", "A", "B", "D", "F"}},
         {"cat after its object", 0, 1000, 500, 34, 1, -1, {"A", "B", "C", "D", "F"}},
         {"held object last", 0, 1000, 500, -2000, -1, 0, {"B", "D", "F", "A"}},
@@ -352,7 +373,8 @@ TEST_F(FarmMapTest, DepthPassInterleavesFarmerCatAndHeldObject) {
 }
 
 TEST_F(FarmMapTest, CloudsAboveTheLastRowsDrawOverTheObjectsNearThem) {
-    for (const auto& [row, want] : {std::pair{23.0f, Log{"X", "cloud"}}, std::pair{24.0f, Log{"cloud", "X"}}}) {
+    for (const auto& [row, want] :
+         {std::pair{23.0f, Log{"X", "cloud"}}, std::pair{24.0f, Log{"cloud", "X"}}}) {
         TearDown();
         SetUp();
         log.clear();
@@ -392,13 +414,19 @@ TEST_F(FarmMapTest, ShovelDigsOnTheNearestTilesWithinTheField) {
     struct Case {
         int x, y;
         int column, row; // -1: nothing dug
-    } cases[] = {{5, 300, -1, -1},   {6, 46, 0, 1},     {1019, 719, 33, 24}, {6, 45, -1, -1},
-                 {1020, 300, -1, -1}, {6, 720, -1, -1}, {280, 173, -1, -1} /* overlaps the well */,
+    } cases[] = {{5, 300, -1, -1},
+                 {6, 46, 0, 1},
+                 {1019, 719, 33, 24},
+                 {6, 45, -1, -1},
+                 {1020, 300, -1, -1},
+                 {6, 720, -1, -1},
+                 {280, 173, -1, -1} /* overlaps the well */,
                  {251, 173, 8, 5} /* just left of it */};
     for (const Case& c : cases) {
         const int before = map->mapCount;
         EXPECT_EQ(map->AddShovel(c.x, c.y), 0);
-        const auto plot = std::dynamic_pointer_cast<TSoil>(map->GetObjectAtMapPosition(c.column, c.row, objTypeSoil));
+        const auto plot =
+            std::dynamic_pointer_cast<TSoil>(map->GetObjectAtMapPosition(c.column, c.row, objTypeSoil));
         if (c.column < 0) {
             EXPECT_EQ(map->mapCount, before) << c.x << ", " << c.y;
             continue;
@@ -420,12 +448,9 @@ TEST_F(FarmMapTest, SowingTakesOneSeedOnlyWhenItStarts) {
         bool digging; // the dig animation runs
         int result, seedsAfter, check25;
     } cases[] = {
-        {"sows", 5, 0, false, false, 1, 4, 0},
-        {"last seed", 1, 0, false, false, 1, 0, 1},
-        {"no seed", 0, 0, false, false, 0, 0, 0},
-        {"planted plot", 5, 2, false, false, 0, 5, 0},
-        {"sowing runs", 5, 0, true, false, 1, 5, 0},
-        {"being dug", 5, 0, false, true, 1, 5, 0},
+        {"sows", 5, 0, false, false, 1, 4, 0},       {"last seed", 1, 0, false, false, 1, 0, 1},
+        {"no seed", 0, 0, false, false, 0, 0, 0},    {"planted plot", 5, 2, false, false, 0, 5, 0},
+        {"sowing runs", 5, 0, true, false, 1, 5, 0}, {"being dug", 5, 0, false, true, 1, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,8 +520,8 @@ TEST_F(FarmMapTest, DeleteToolChoosesAndPrices) {
     map->AddObject(objTypeBarn, 0, 15, 0);
     EXPECT_EQ(map->GetObjectToDelete(bx, by), barn) << "one of two barns";
     for (int type = 0; type <= 19; ++type) {
-        static const int kPrices[] = {0,    5000, 2000, 5000,  1500, 10000, 4000, 12000, 9000, 1000,
-                                      2500, 0,    500,  0,     20000, 0,    0,    500,   0,    0};
+        static const int kPrices[] = {0,    5000, 2000, 5000, 1500,  10000, 4000, 12000, 9000, 1000,
+                                      2500, 0,    500,  0,    20000, 0,     0,    500,   0,    0};
         EXPECT_EQ(TFarmMap::GetObjectPrice(type), kPrices[type]) << type;
     }
 }
@@ -555,13 +580,15 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> words) {
 
 TEST_F(FarmMapTest, CommonRecordIsThirtySixLittleEndianBytes) {
     TMapObject o;
-    o.sx = 1.0f, o.sy = -2.0f, o.mx = 0.5f, o.my = 3.0f, o.harvestX = 10.0f, o.harvestY = 0.0f, o.ppy = 100.0f;
+    o.sx = 1.0f, o.sy = -2.0f, o.mx = 0.5f, o.my = 3.0f, o.harvestX = 10.0f, o.harvestY = 0.0f,
+    o.ppy = 100.0f;
     o.objState = 7, o.finishedSupply = -1;
     plat::ByteWriter w;
     o.SaveCommon(w);
-    const std::vector<uint8_t> want = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00, 0x00, 0x00, 0x3F,
-                                       0x00, 0x00, 0x40, 0x40, 0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0x00, 0x00,
-                                       0x00, 0x00, 0xC8, 0x42, 0x07, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<uint8_t> want = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0xC0, 0x00,
+                                       0x00, 0x00, 0x3F, 0x00, 0x00, 0x40, 0x40, 0x00, 0x00,
+                                       0x20, 0x41, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC8,
+                                       0x42, 0x07, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(w.Bytes(), want);
     TMapObject back;
     back.effect = std::make_shared<TEffect>();
