@@ -320,7 +320,7 @@ void TContainer::SetNewObject(int slot, float x, float y, int ownEffect, int con
     item->contents2Image = GetContents2Image(contents2);
     if (TEffectHandler* effects = Effects(effectHandler); !ownEffect && effects)
         item->effect = effects->StartFly(item->sx, item->sy, float(item->goalx), float(item->goaly),
-                                               item->contents2Image);
+                                         item->contents2Image);
     PlayFarmSound("PemmyMagic");
 }
 
@@ -363,14 +363,16 @@ int TContainer::SendItem(int slot, int goalx, int goaly, const TMapObjectPtr& go
         const float x0 = big ? float(startx) : item.sx;
         const float y0 = big ? float(starty) : item.sy;
         TEffectHandler* effects = Effects(effectHandler);
-        item.effect =
-            effects ? effects->StartFlyToBarn(x0, y0, float(goalx), float(goaly), item.contents2Image) : nullptr;
+        item.effect = effects
+                          ? effects->StartFlyToBarn(x0, y0, float(goalx), float(goaly), item.contents2Image)
+                          : nullptr;
         goal->effect = item.effect;
         if (noDraw && item.effect) item.effect->drawEffect = 0;
     } else {
         MVImagePtr picture = item.contents2Image ? item.contents2Image : item.contentsImage;
         TEffectHandler* effects = Effects(effectHandler);
-        item.effect = effects ? effects->StartFly(item.sx, item.sy, float(goalx), float(goaly), picture) : nullptr;
+        item.effect =
+            effects ? effects->StartFly(item.sx, item.sy, float(goalx), float(goaly), picture) : nullptr;
         if (goal) goal->effect = item.effect;
     }
     return 1;

@@ -1,16 +1,16 @@
 #include "farm/player_links.h"
 
+#include "core/ui_helpers.h"
 #include "farm/animal.h"
 #include "farm/chicken.h"
 #include "farm/container.h"
 #include "farm/farm_play.h"
-#include "core/ui_helpers.h"
 #include "farm/game_play.h"
-#include "level_ui/game_gui.h"
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
 #include "framework/image_load.h"
+#include "level_ui/game_gui.h"
 
 namespace {
 std::string& PointerName() {
@@ -82,7 +82,8 @@ void SetToolButton(const std::string& button, int on) {
         return;
     }
     if (!GameGUI || !GameGUI->MainMenu) return;
-    if (TButtonPtr b = GameGUI->MainMenu->FindButton(button)) SetOnOffButtonImages(*GameGUI->MainMenu, *b, on);
+    if (TButtonPtr b = GameGUI->MainMenu->FindButton(button))
+        SetOnOffButtonImages(*GameGUI->MainMenu, *b, on);
 }
 
 void HideShop() {
