@@ -207,6 +207,17 @@ TEST_F(FarmerGame, PictureOfADetourWithTheDiagnosticView) {
     const std::string path = BuildDir() + "/farmer_detour.png";
     ASSERT_TRUE(h->SaveFrame(path)) << path;
     EXPECT_EQ(Player().queue->items.size(), 2u) << "the walk and the well still marked";
+
+    // A change of the layout drops the detour; the next blocked step finds
+    // a new one.
+    Map().UpdateMapLayout(1);
+    EXPECT_FALSE(Player().HasWalkPath());
+    bool again = false;
+    for (int i = 0; i < 200 && !again; ++i) {
+        h->Ticks(1);
+        again = Player().HasWalkPath();
+    }
+    EXPECT_TRUE(again);
 }
 
 } // namespace
