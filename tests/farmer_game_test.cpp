@@ -11,6 +11,7 @@
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
+#include "farm/magic.h"
 #include "farm/map_object.h"
 #include "farm/player.h"
 #include "framework/game.h"
@@ -188,6 +189,23 @@ TEST_F(FarmerGame, MarksLeaveScreenshotsAndRightClicksTakeTheLastClick) {
     h->Click(500, 500, 2);
     EXPECT_EQ(queue.items.size(), 1u) << "her current task stays";
     (void)well;
+}
+
+TEST_F(FarmerGame, PointerPicturesComeFromTheDataSet) {
+    const auto normal = Game->Mouse.image;
+    ASSERT_TRUE(normal);
+    Player().ToggleDigMode();
+    EXPECT_EQ(Game->Mouse.image, FindImage("pointerShovel")->image->image);
+    Player().ToggleDigMode();
+    EXPECT_NE(Game->Mouse.image, nullptr);
+    EXPECT_NE(Game->Mouse.image, FindImage("pointerShovel")->image->image);
+    Farm().magic->spellPoints = 1;
+    ASSERT_EQ(Player().SpellModeTurnOn(3), 1);
+    const auto magic = Game->Mouse.image;
+    ASSERT_TRUE(magic) << "pointerMagic is loaded from the image folder";
+    EXPECT_EQ(magic->Width(), 32);
+    Player().SpellModeTurnOff();
+    EXPECT_NE(Game->Mouse.image, magic);
 }
 
 TEST_F(FarmerGame, PictureOfADetourWithTheDiagnosticView) {
