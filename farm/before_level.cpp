@@ -184,8 +184,9 @@ void TBeforeLevel::Init(const std::string& levelName) {
         LevelStartupChecks();
         const int mode = Mode();
         const bool guided = mode == GameModeRelaxed || mode == GameModeNormal;
-        if (guided && Tutorial && progress->CurrentChapter == 1 && progress->CurrentLevel <= 2)
-            Tutorial->Init(progress->CurrentLevel == 1 ? 1 : 2);
+        if (guided && Tutorial && progress->CurrentChapter == 1 &&
+            (progress->CurrentLevel == 1 || progress->CurrentLevel == 2))
+            Tutorial->Init(progress->CurrentLevel);
         GamePlay->RoundStartWindow.Show();
         if (farm.player) farm.player->StartEntranceState();
         if (guided && FirstLevel(*progress)) GamePlay->RoundStartWindow.Hide();

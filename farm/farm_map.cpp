@@ -17,22 +17,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr int ScreenW = 1024, ScreenH = 768;
 
+// Frame 0 of a picture: the top-left frame of its pixels (frames run left
+// to right), read in place.
+struct FrameView {
+    const plat::Pixmap* pixels = nullptr;
+    int width = 0, height = 0;
+    const uint8_t* At(int x, int y) const { return pixels->At(x, y); }
+    bool Empty() const { return !pixels || width <= 0 || height <= 0; }
+};
+
+FrameView FirstFrame(const MVImage& picture) {
+    if (!picture.image || !picture.image->image) return {};
+    const plat::Image& image = *picture.image->image;
+    return {&image.Pixels(), std::min(image.Width(), image.Pixels().width),
+            std::min(image.Height(), image.Pixels().height)};
+}
+
 // Source-over of a picture's pixels into the mask, clipped to it.
-void BlendOnto(const plat::Pixmap& src, plat::Pixmap& dst, int x0, int y0) {
-    for (int y = 0; y < src.height; ++y) {
-        const int dy = y0 + y;
-        if (dy < 0 || dy >= dst.height) continue;
-        for (int x = 0; x < src.width; ++x) {
-            const int dx = x0 + x;
-            if (dx < 0 || dx >= dst.width) continue;
+void BlendOnto(const FrameView& src, plat::Pixmap& dst, int x0, int y0) {
+    const int xs = std::max(0, -x0), xe = std::min(src.width, dst.width - x0);
+    const int ys = std::max(0, -y0), ye = std::min(src.height, dst.height - y0);
+    for (int y = ys; y < ye; ++y)
+        for (int x = xs; x < xe; ++x) {
             const uint8_t* s = src.At(x, y);
             if (s[3] == 0) continue;
-            uint8_t* d = dst.At(dx, dy);
+            uint8_t* d = dst.At(x0 + x, y0 + y);
             if (s[3] == 255) {
                 d[0] = s[0], d[1] = s[1], d[2] = s[2], d[3] = 255;
                 continue;
@@ -42,13 +57,6 @@ void BlendOnto(const plat::Pixmap& src, plat::Pixmap& dst, int x0, int y0) {
                 d[c] = uint8_t((s[c] * a + d[c] * ia + 127) / 255);
             d[3] = uint8_t(a + (d[3] * ia + 127) / 255);
         }
-    }
-}
-
-// The picture's decoded pixels of frame 0; empty when it cannot be had.
-plat::Pixmap FramePixels(const MVImage& picture) {
-    if (!picture.image || !picture.image->image) return {};
-    return picture.image->image->FramePixels(0);
 }
 
 // A removed object does not run for the rest of the pass that removed it.
@@ -64,6 +72,14 @@ bool IsFourDigits(const std::string& key) {
 
 } // namespace
 
+std::vector<TMapObjectPtr> TFarmMap::Snapshot() const {
+    std::vector<TMapObjectPtr> objects;
+    objects.reserve(mapObjects.size());
+    for (const auto& [key, object] : mapObjects)
+        objects.push_back(object);
+    return objects;
+}
+
 // --- Grid ------------------------------------------------------------------------
 
 float TFarmMap::GetScreenPositionX(float column, const TMapObject& object) const {
@@ -77,11 +93,9 @@ float TFarmMap::GetScreenPositionY(float row, const TMapObject& object) const {
 // --- Logic ----------------------------------------------------------------------
 
 void TFarmMap::Logic() {
-    if (!mapObjects.empty()) {
-        const auto table = mapObjects;
-        for (const auto& [key, object] : table)
+    if (!mapObjects.empty())
+        for (const TMapObjectPtr& object : Snapshot())
             if (StillOnMap(mapObjects, object)) object->Logic();
-    }
     if (!landOnMakerSoundCounter) landOnMakerSoundCounter = TAnimation::Create(500);
     landOnMakerSoundCounter->Manage();
 }
@@ -92,8 +106,7 @@ void TFarmMap::LogicMove() {
     if (farm->farmState != TFarmplay::farmStateMovingObjects &&
         farm->farmState != TFarmplay::farmStateDeleteItem)
         return;
-    const auto table = mapObjects;
-    for (const auto& [key, object] : table)
+    for (const TMapObjectPtr& object : Snapshot())
         if (StillOnMap(mapObjects, object)) object->LogicMove();
 }
 
@@ -256,10 +269,13 @@ void TFarmMap::UpdateMapLayout(int withMask) {
     const TMapObject* held = farm && farm->movedObject ? farm->movedObject->objectReference.get() : nullptr;
     if (withMask) {
         if (collisionMask.Empty()) collisionMask = plat::Pixmap(MaskWidth, MaskHeight);
-        for (size_t i = 0; i < collisionMask.rgba.size(); i += 4) {
-            collisionMask.rgba[i] = collisionMask.rgba[i + 1] = collisionMask.rgba[i + 2] = 255;
-            collisionMask.rgba[i + 3] = 0;
-        }
+        // Transparent white: red, green and blue 255, alpha 0.
+        const uint8_t clear[4] = {255, 255, 255, 0};
+        uint32_t word;
+        std::memcpy(&word, clear, 4);
+        std::vector<uint32_t> row(size_t(MaskWidth), word);
+        for (int y = 0; y < MaskHeight; ++y)
+            std::memcpy(collisionMask.At(0, y), row.data(), size_t(MaskWidth) * 4);
     }
     mapDrawOrder.clear();
     soilAndGroundList.clear();
@@ -268,7 +284,10 @@ void TFarmMap::UpdateMapLayout(int withMask) {
         const int t = o->objType;
         if (withMask && o->imageMask && o.get() != held && t != objTypeCatObject && t != objTypeSoil &&
             t != objTypeMagicCloud && t != objTypePeacock && t != objTypeFeather) {
-            const plat::Pixmap pixels = FramePixels(*o->imageMask);
+            // A picture released by a screen change loads again for its pixels.
+            if (!o->imageMask->Loaded() && o->imageMask->imageType == IMAGE_TYPE_SINGLE && ImageDB)
+                ImageDB->Load(*o->imageMask);
+            const FrameView pixels = FirstFrame(*o->imageMask);
             if (!pixels.Empty()) {
                 const int x = int(o->sx / 2 + o->maskx / 2 - float(pixels.width / 2));
                 const int y = int(std::max(0.0f, o->sy / 2 + o->masky / 2 - float(pixels.height / 2)));
@@ -306,23 +325,24 @@ bool TFarmMap::FeatherLayerCovers(int x, int y) const {
 }
 
 void TFarmMap::WriteFeatherLayer(const MVImage& picture, int x, int y) {
-    if (!picture.image || !picture.image->image) return;
+    const FrameView pixels = FirstFrame(picture);
+    if (pixels.Empty()) return;
     const plat::Image& image = *picture.image->image;
-    const plat::Pixmap pixels = image.FramePixels(0);
     const int x0 = x - int(image.HandleX()), y0 = y - int(image.HandleY());
-    for (int py = 0; py < pixels.height; ++py) {
-        const int sy = y0 + py;
-        if (sy < 0 || sy >= ScreenH) continue;
-        for (int px = 0; px < pixels.width; ++px) {
-            const int sx = x0 + px;
-            if (sx < 0 || sx >= ScreenW) continue;
-            if (pixels.At(px, py)[3] >= 128) featherLayer[size_t(sy) * ScreenW + size_t(sx)] = 1;
-        }
+    const int xs = std::max(0, -x0), xe = std::min(pixels.width, ScreenW - x0);
+    const int ys = std::max(0, -y0), ye = std::min(pixels.height, ScreenH - y0);
+    for (int py = ys; py < ye; ++py) {
+        uint8_t* row = featherLayer.data() + size_t(y0 + py) * ScreenW;
+        for (int px = xs; px < xe; ++px)
+            if (pixels.At(px, py)[3] >= 128) row[x0 + px] = 1;
     }
 }
 
 void TFarmMap::RedrawFeatherMasks() {
-    featherLayer.assign(size_t(ScreenW) * ScreenH, 0);
+    if (featherLayer.size() != size_t(ScreenW) * ScreenH)
+        featherLayer.assign(size_t(ScreenW) * ScreenH, 0);
+    else
+        std::fill(featherLayer.begin(), featherLayer.end(), uint8_t(0));
     const auto table = mapObjects;
     for (const auto& [key, o] : table) {
         if (o->objType == objTypeMagicCloud || o->objType == objTypePeacock) continue;

@@ -23,6 +23,8 @@ class TSoil;
 
 class TFarmMap {
 public:
+    virtual ~TFarmMap() = default;
+
     static constexpr int MaskWidth = 512;
     static constexpr int MaskHeight = 384;
     static constexpr int MarkerObject = 98765;
@@ -31,74 +33,74 @@ public:
     static constexpr int KeyLimit = 10000;
 
     // --- Saving (throw TCorruptSaveGame for a section they cannot trust) ---
-    void Save(plat::ByteWriter& stream);
-    void Load(plat::ByteReader& stream);
-    void LoadObject(plat::ByteReader& stream, int type, const std::string& key);
+    virtual void Save(plat::ByteWriter& stream);
+    virtual void Load(plat::ByteReader& stream);
+    virtual void LoadObject(plat::ByteReader& stream, int type, const std::string& key);
 
     // --- The starting layout and the factories ----------------------------
-    int Init();
+    virtual int Init();
     // The new object, or none for a type without a factory.
-    TMapObjectPtr AddObject(int type, float column, float row, int dig);
-    TMapObjectPtr AddSoil(float column, float row, int dig);
-    TMapObjectPtr AddBarn(float column, float row);
-    TMapObjectPtr AddWell(float column, float row);
-    TMapObjectPtr AddCrates(float column, float row);
-    TMapObjectPtr AddBroom(float column, float row);
-    TMapObjectPtr AddMagicPowder(float column, float row);
-    TMapObjectPtr AddIceCreamMaker(float column, float row);
-    TMapObjectPtr AddSweaterMaker(float column, float row);
-    TMapObjectPtr AddCaldron(float column, float row);
-    TMapObjectPtr AddPieMaker(float column, float row);
-    TMapObjectPtr AddCow(float column, float row);
-    TMapObjectPtr AddChicken(float column, float row);
-    TMapObjectPtr AddSheep(float column, float row);
-    TMapObjectPtr AddPeacock(float column, float row);
-    TMapObjectPtr AddMagicCloud(float column, float row);
-    TMapObjectPtr AddCat(float column, float row);
-    TMapObjectPtr AddFeather(float column, float row);
+    virtual TMapObjectPtr AddObject(int type, float column, float row, int dig);
+    virtual TMapObjectPtr AddSoil(float column, float row, int dig);
+    virtual TMapObjectPtr AddBarn(float column, float row);
+    virtual TMapObjectPtr AddWell(float column, float row);
+    virtual TMapObjectPtr AddCrates(float column, float row);
+    virtual TMapObjectPtr AddBroom(float column, float row);
+    virtual TMapObjectPtr AddMagicPowder(float column, float row);
+    virtual TMapObjectPtr AddIceCreamMaker(float column, float row);
+    virtual TMapObjectPtr AddSweaterMaker(float column, float row);
+    virtual TMapObjectPtr AddCaldron(float column, float row);
+    virtual TMapObjectPtr AddPieMaker(float column, float row);
+    virtual TMapObjectPtr AddCow(float column, float row);
+    virtual TMapObjectPtr AddChicken(float column, float row);
+    virtual TMapObjectPtr AddSheep(float column, float row);
+    virtual TMapObjectPtr AddPeacock(float column, float row);
+    virtual TMapObjectPtr AddMagicCloud(float column, float row);
+    virtual TMapObjectPtr AddCat(float column, float row);
+    virtual TMapObjectPtr AddFeather(float column, float row);
 
     // --- Grid, logic, drawing, queries --------------------------------------
     // The image's point for a footprint at column / row: centred across it,
     // its bottom on the footprint's bottom edge.
-    float GetScreenPositionX(float column, const TMapObject& object) const;
-    float GetScreenPositionY(float row, const TMapObject& object) const;
-    void Logic();
-    void LogicMove();
-    void Draw();
-    int CheckAndMarkObjectCrash(const TMapObject& object);
+    virtual float GetScreenPositionX(float column, const TMapObject& object) const;
+    virtual float GetScreenPositionY(float row, const TMapObject& object) const;
+    virtual void Logic();
+    virtual void LogicMove();
+    virtual void Draw();
+    virtual int CheckAndMarkObjectCrash(const TMapObject& object);
     static int DoesObjectsCrash(const TMapObject& a, const TMapObject& b);
-    TMapObjectPtr GetObjectAtScreenPos(int x, int y, int type, int exclude1, int exclude2) const;
-    TMapObjectPtr GetObjectAtMapPosition(int column, int row, int type) const;
-    std::vector<std::shared_ptr<TSoil>> GetSoilObjectsForRodent() const;
-    int GetObjectCount(int type) const;
-    std::map<std::string, TMapObjectPtr> GetObjectList(int type) const;
-    TMapObjectPtr GetFirstBarnForCat() const;
-    std::shared_ptr<TCatObject> GetCatObject() const;
-    void UpdateMapLayout(int withMask);
-    void RedrawFeatherMasks();
-    void DrawCollisionMask(int x, int y, const TMapObject& object);
+    virtual TMapObjectPtr GetObjectAtScreenPos(int x, int y, int type, int exclude1, int exclude2) const;
+    virtual TMapObjectPtr GetObjectAtMapPosition(int column, int row, int type) const;
+    virtual std::vector<std::shared_ptr<TSoil>> GetSoilObjectsForRodent() const;
+    virtual int GetObjectCount(int type) const;
+    virtual std::map<std::string, TMapObjectPtr> GetObjectList(int type) const;
+    virtual TMapObjectPtr GetFirstBarnForCat() const;
+    virtual std::shared_ptr<TCatObject> GetCatObject() const;
+    virtual void UpdateMapLayout(int withMask);
+    virtual void RedrawFeatherMasks();
+    virtual void DrawCollisionMask(int x, int y, const TMapObject& object);
     static int CompareMapObjectDrawOrder(const TMapObject& a, const TMapObject& b);
-    int IsCrash(float x, float y) const;
+    virtual int IsCrash(float x, float y) const;
 
     // --- Digging, sowing, removing ------------------------------------------
-    int AddShovel(int x, int y);
-    int SowPlant(int x, int y, int crop);
-    int RemoveObject(const TMapObjectPtr& object);
-    int RemoveAssiciatedItems(const TMapObjectPtr& object);
-    void DisableAllClouds();
-    TMapObjectPtr TileContainsMagicCloud(float mx, float my) const;
-    int TileHasTwoClouds(float mx, float my) const;
-    void RemoveQueueReferences(const std::shared_ptr<MVQueueItem>& item);
-    TMapObjectPtr GetObjectToDelete(float x, float y) const;
-    int DeleteObjectAtScreenPosition(float x, float y);
+    virtual int AddShovel(int x, int y);
+    virtual int SowPlant(int x, int y, int crop);
+    virtual int RemoveObject(const TMapObjectPtr& object);
+    virtual int RemoveAssiciatedItems(const TMapObjectPtr& object);
+    virtual void DisableAllClouds();
+    virtual TMapObjectPtr TileContainsMagicCloud(float mx, float my) const;
+    virtual int TileHasTwoClouds(float mx, float my) const;
+    virtual void RemoveQueueReferences(const std::shared_ptr<MVQueueItem>& item);
+    virtual TMapObjectPtr GetObjectToDelete(float x, float y) const;
+    virtual int DeleteObjectAtScreenPosition(float x, float y);
     static int GetObjectPrice(int type);
-    std::map<std::string, std::shared_ptr<TSoil>> GetSoilsNotEmptyList(float& count) const;
+    virtual std::map<std::string, std::shared_ptr<TSoil>> GetSoilsNotEmptyList(float& count) const;
 
     // --- The feather layer ----------------------------------------------------
     // Whether a written object picture covers screen point (x, y).
-    bool FeatherLayerCovers(int x, int y) const;
+    virtual bool FeatherLayerCovers(int x, int y) const;
     // Writes the covered pixels of a frame with its handle at (x, y).
-    void WriteFeatherLayer(const MVImage& picture, int x, int y);
+    virtual void WriteFeatherLayer(const MVImage& picture, int x, int y);
 
     // The key the next object gets.
     std::string NextKey() const;
@@ -124,6 +126,8 @@ private:
     void PlaceNew(TMapObject& object, int type, float column, float row);
     // Enters the object under the next key.
     TMapObjectPtr Insert(TMapObjectPtr object);
+    // The objects in key order, to walk while the table may change.
+    std::vector<TMapObjectPtr> Snapshot() const;
     // Keys past the saved game's four digits: renumber from "0000".
     void RenumberKeys();
 };

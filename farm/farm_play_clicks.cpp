@@ -469,9 +469,9 @@ void TFarmplay::DrawAskWhatToMove() {
 void TFarmplay::DrawAskDeleteItem() {
     DrawQuestionFrame("Delete Header");
     if (DeleteObject && Font16) {
-        plat::SetColor(55, 0, 0);
+        DialogTextColor.ApplyNoAlpha();
         const std::string text = Text("Delete Message") + "\r\n'" + DeleteObject->GetObjectName() + "'?";
-        DrawBitmapTextBlock(text, float(ScreenCentreX), 370, *Font16, 0, 0, 0, 0, 0);
+        DrawBitmapTextBlock(text, float(ScreenCentreX), 370, *Font16, 0, 0, 1, 0, 0);
         plat::SetColor(255, 255, 255);
     }
     if (btnYes) btnYes->Draw();

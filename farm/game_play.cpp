@@ -12,7 +12,10 @@ std::unique_ptr<TGamePlay> GamePlay;
 std::function<bool(const TScreen* destination)> FarmShownUnderFadeTo;
 
 TGamePlay::TGamePlay()
-    : farmplay(std::make_shared<TFarmplay>()), effectHandler(std::make_shared<TEffectHandler>()) {}
+    : farmplay(std::make_shared<TFarmplay>()), effectHandler(std::make_shared<TEffectHandler>()) {
+    // The effects look at the farm state of whichever farm play is current.
+    effectHandler->farm.farmState = [this] { return farmplay ? farmplay->farmState : 0; };
+}
 
 TGamePlay::~TGamePlay() = default;
 

@@ -108,11 +108,6 @@ void TMapObject::UpdateMovement() {
     }
 }
 
-bool TMapObject::IsHeld() const {
-    const TFarmplay* farm = CurrentFarmplay();
-    return farm && farm->movedObject && farm->movedObject->objectReference.get() == this;
-}
-
 int TMapObject::IsMouseAboveThisObject() {
     mouseAboveFinishedSupply = 0;
     TFarmplay* farm = CurrentFarmplay();

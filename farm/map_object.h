@@ -106,9 +106,6 @@ public:
     virtual int GetNearestAnchor(int x, int y) const;
     virtual std::string GetObjectName() const;
 
-    // Whether the held object is this one.
-    bool IsHeld() const;
-
     int objType = 0;
     float sx = 0, sy = 0; // where the image is drawn (its centre)
     float mx = 0, my = 0; // the footprint's top-left tile

@@ -18,12 +18,14 @@ public:
     void UpdateHarvestPosition() override;
     // The shedding spot is still free of the rebuilt mask: 1.
     virtual int CheckUpdatedPosition() { return 1; }
-    virtual void HasBeenMoved() {}
+    // Placed by move mode: the roaming starts again from the new place.
+    virtual void HasBeenMoved() { wasJustMoved = 1; }
 
     MVAnimationPtr animWalkUp, animWalkDown, animWalkLeft, animWalkRight, animWalkUpRight, animWalkUpLeft,
         animWalkDownLeft, animWalkDownRight;
     MVAnimationPtr animIdle, animEating, animLayingFeather, animFeatherFlying;
     int hasDrawnThis = 0, drawFlag = 0;
     TMapObjectPtr drawAfterObject;
+    int wasJustMoved = 0;
     std::vector<int> walkPath; // anchor indices of a detour; empty when walking straight
 };

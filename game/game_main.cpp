@@ -27,6 +27,7 @@
 #include "game/game_screen.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -86,6 +87,7 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    GameScreenBase = GameScreen;
     g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
     ComicStripScreen = g_own.comicStripScreen.get();
     g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
@@ -114,6 +116,22 @@ void CreateSingletons() {
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
     };
+    TrophyHooks().CurrentSaveData = [] { return CurrentSaveData.get(); };
+    ProgressHooks().TrophyHarvestedItem = [](int code) {
+        if (!CurrentSaveData) return;
+        if (!CurrentSaveData->trophies) CurrentSaveData->trophies = std::make_shared<TTrophies>();
+        CurrentSaveData->trophies->HarvestedItem(code, 0);
+    };
+    // Until the title screen's dialogs exist, the screenshot's news comes in
+    // a message box, which waits for its OK by itself.
+    ScreenshotDialogs().MessageDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, false);
+        return nullptr;
+    };
+    ScreenshotDialogs().ErrorDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, true);
+        return nullptr;
+    };
 }
 
 void DestroySingletons() {
@@ -128,6 +146,7 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    GameScreenBase = nullptr;
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
@@ -141,6 +160,8 @@ void DestroySingletons() {
     SaveGameHooks() = TSaveGameHooks{};
     LoadingSaveGame = 0;
     ProgressHooks() = TProgressHooks{};
+    TrophyHooks() = TTrophyHooks{};
+    ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
     FarmShownUnderFadeTo = nullptr;
     Config.reset();
@@ -244,6 +265,7 @@ void SetupGame() {
             return item->GetString();
         },
         LevelDataPath);
+    GamePlay->Init();
 
     g_own.tutorial = std::make_unique<TTutorial>();
     Tutorial = g_own.tutorial.get();

@@ -6,6 +6,7 @@
 #include "core/effect_handler.h"
 #include "core/save_data.h"
 #include "farm/cat.h"
+#include "farm/click_queue.h"
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/feather.h"
@@ -311,6 +312,32 @@ TEST_F(FarmMapTest, NearestAnchorInWholePixelsKeepsTheEarlierOnATie) {
     // sqrt(2 * 7^2) = 9.9 and 10 both truncate to 9 at (7, 7) and (0, 9.x)
     o.AnchorPoints = {{7, 7}, {0, 9.9}};
     EXPECT_EQ(o.GetNearestAnchor(100, 100), 0);
+}
+
+TEST_F(FarmMapTest, MovesRetargetQueuedClicksAndAbortsPutTheCloudBack) {
+    auto bird = std::dynamic_pointer_cast<TPeacock>(map->AddObject(objTypePeacock, 6, 6, 0));
+    auto item = std::make_shared<MVQueueItem>();
+    bird->AddNewQueueReference(item);
+    bird->sx = 300.7f, bird->sy = 200.2f;
+    bird->UpdateMovement();
+    // A peacock's harvest point lies left of and below it.
+    EXPECT_EQ(item->sx, 280);
+    EXPECT_EQ(item->sy, 225);
+    EXPECT_EQ(bird->ppy, 230.2f);
+    bird->RemoveQueueReference(item);
+    bird->RemoveQueueReference(nullptr);
+    bird->RemoveQueueReference(item); // not there: nothing
+    EXPECT_TRUE(bird->activeQueueItems.empty());
+
+    auto cloud = std::dynamic_pointer_cast<TMagicCloud>(map->AddObject(objTypeMagicCloud, 6, 6, 0));
+    cloud->sx = 100, cloud->sy = 120, cloud->mx = 3, cloud->my = 3;
+    cloud->SetPreviousPositions();
+    cloud->sx = 400, cloud->sy = 420, cloud->mx = 13, cloud->my = 13;
+    cloud->UpdateDrawPosition(400, 420);
+    cloud->RestorePreviousPosition();
+    EXPECT_EQ(cloud->drawX, 100.0f);
+    EXPECT_EQ(cloud->drawY, 120.0f);
+    EXPECT_EQ(cloud->mx, 3.0f);
 }
 
 // --- The draw order -------------------------------------------------------------

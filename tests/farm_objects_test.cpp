@@ -2,6 +2,7 @@
 // factory, the starting farms, the masks against the walking rings, the map
 // section of a new game byte for byte, and a new relaxed game played with the
 // pointer (highlight, moving, deleting, digging), with pictures to look at.
+#include "core/game_globals.h"
 #include "core/image_catalogue.h"
 #include "core/save_data.h"
 #include "core/screen_list.h"
@@ -373,6 +374,35 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
     }
 }
 
+TEST_F(FarmObjects, ObjectsAreNamedFromTheGameText) {
+    const std::pair<int, const char*> types[] = {{1, "Name Barn"},
+                                                 {2, "Name Peacock"},
+                                                 {5, "Name Chicken"},
+                                                 {8, "Name Pie"},
+                                                 {12, "Name Broom"},
+                                                 {14, "Name Magic Cauldron"},
+                                                 {17, "Name Magic Powder"},
+                                                 {18, "Name Feather"},
+                                                 {11, ""},
+                                                 {16, ""}};
+    for (const auto& [type, key] : types) {
+        TMapObject o;
+        o.objType = type;
+        EXPECT_EQ(o.GetObjectName(), *key ? GameText->FindString(key) : "") << type;
+        if (*key) {
+            EXPECT_FALSE(o.GetObjectName().empty()) << key;
+        }
+    }
+    TSoil plot;
+    plot.objType = objTypeSoil;
+    for (const auto& [plant, key] : {std::pair{0, "Name Soil"}, {3, "Name Wheat"}, {6, "Name Watermelon"}}) {
+        plot.plant = plant;
+        EXPECT_EQ(plot.GetObjectName(), GameText->FindString(key));
+    }
+    plot.plant = 7;
+    EXPECT_EQ(plot.GetObjectName(), "");
+}
+
 TEST_F(FarmObjects, StartingFarms) {
     struct Case {
         const char* name;
@@ -457,7 +487,7 @@ TEST_F(FarmObjects, StartingFarmSectionByteForByte) {
     GamePlay->ScreenList.CurrentScreen = kept;
     plat::ByteWriter w;
     map->Save(w);
-    const std::string path = SourceDir() + "/tests/golden/starting_farm_map.bin";
+    const std::string path = std::string(ZF_GOLDEN_DIR) + "/starting_farm_map.bin";
     const char* update = std::getenv("ZF_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary)
