@@ -228,8 +228,8 @@ void TMapObject::DrawAnchorPoints() {
         const float px = sx + float(AnchorPoints[i].x), py = sy + float(AnchorPoints[i].y);
         bool onPath = false;
         if (farm && farm->player && farm->player->walkPathObj.get() == this)
-            for (int anchor : farm->player->walkPath)
-                if (size_t(anchor) == i) onPath = true;
+            for (const int anchor : farm->player->walkPath)
+                if (anchor == int(i)) onPath = true;
         if (farm && farm->map && farm->map->IsCrash(px, py))
             plat::SetColor(255, 255, 255);
         else if (onPath)

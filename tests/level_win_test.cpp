@@ -200,6 +200,8 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     // The two empty plots are sown with flowers too, with the sow pointer.
     const int seeds = Progress().numCrops[plantFlower];
     Farm().player->ToggleSowing(plantFlower);
+    for (int t = 0; t < 1000 && !FarmerFree(); ++t)
+        h.Ticks(1); // her entrance
     ClickOn(objTypeSoil, 9, 11);
     ClickOn(objTypeSoil, 11, 11);
     Farm().player->TurnOffSowMode();

@@ -1,7 +1,7 @@
 #include "support/game_harness.h"
 
-#include "game/game_main.h"
 #include "framework/fatal_error.h"
+#include "game/game_main.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -20,7 +20,8 @@ std::string BuildDir() {
 
 std::string SourceDir() {
     const char* d = std::getenv("ZF_SOURCE_DIR");
-    return d ? d : ".";
+    // ctest passes only the first variable of a test's environment list.
+    return d ? d : ZF_SOURCE_DIR_DEFAULT;
 }
 
 GameHarness::GameHarness() {
@@ -80,7 +81,9 @@ void GameHarness::Ticks(int n) {
         try {
             running = RunMainLoopPass();
         } catch (const std::exception& e) {
+            // As the program does: report, then leave on the fatal road.
             HandleFatalException(e);
+            ShutDownGame(0);
             running = false;
         }
     }
