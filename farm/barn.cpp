@@ -134,7 +134,8 @@ void TBarn::UpdateHarvestPosition() {
     harvestX = sx - 115;
     harvestY = sy + 80;
     ppy = sy + 40;
-    if (associatedItem && associatedItem->effect && !associatedItem->effect->done) associatedItem->effect->drawEffect = 0;
+    if (associatedItem && associatedItem->effect && !associatedItem->effect->done)
+        associatedItem->effect->drawEffect = 0;
     if (TEffectHandler* effects = LevelEffects()) {
         for (const auto& e : effects->effects)
             if (e->particleEffect) e->particleEffect->softkill();
@@ -153,7 +154,8 @@ void TBarn::Logic() {
     if (animRoosterSwingFast) {
         const bool wasRunning = animRoosterSwingFast->admin.Active;
         animRoosterSwingFast->Logic();
-        if (wasRunning && !animRoosterSwingFast->admin.Active && imgRoosterIdle) imgRoosterIdle->admin.Start();
+        if (wasRunning && !animRoosterSwingFast->admin.Active && imgRoosterIdle)
+            imgRoosterIdle->admin.Start();
     }
     if (objState == objStateProductsFlying) LogicWaitingForIncomingProduce();
     // Labels of products landing less than 1000 ms apart merge into one.

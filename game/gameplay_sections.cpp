@@ -85,7 +85,8 @@ void InstallGameplaySections() {
         return list ? int(list->size()) : 0;
     };
     hooks.RebuildLevelData = [](TSaveGame& game) {
-        const TCurrentScreen* entry = GamePlay ? GamePlay->ScreenList.EntryAt(game.GameProgress.ScreenListIndex) : nullptr;
+        const TCurrentScreen* entry =
+            GamePlay ? GamePlay->ScreenList.EntryAt(game.GameProgress.ScreenListIndex) : nullptr;
         if (!entry || entry->ScreenType != TCurrentScreen::SCREENTYPE_LEVEL) return;
         TLevelLoadContext context;
         context.gameType = CurrentSaveData ? CurrentSaveData->gameType : GameModeNormal;
@@ -93,5 +94,6 @@ void InstallGameplaySections() {
         // The waiting rodents come back with the farm play's own section.
         game.LevelData->LoadLevel(entry->ScreenValue, context, game.GameProgress);
     };
-    if (!hooks.Print) hooks.Print = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
+    if (!hooks.Print)
+        hooks.Print = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
 }

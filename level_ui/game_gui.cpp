@@ -10,10 +10,10 @@
 #include "core/text_format.h"
 #include "core/ui_helpers.h"
 #include "core/ui_state.h"
-#include "framework/banks.h"
-#include "framework/game.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
+#include "framework/banks.h"
+#include "framework/game.h"
 #include "framework/logic_time.h"
 #include "platform/graphics.h"
 
@@ -126,7 +126,8 @@ void THudLeft::Logic() {
         !GameGUI->HudRight.LinePosition) {
         const TLevelProgress* level = CurrentLevelProgress();
         if (level && level->CustomerLeft.empty()) {
-            for (THudLeft* piece : {static_cast<THudLeft*>(&GameGUI->HudLeft), static_cast<THudLeft*>(&GameGUI->HudRight)}) {
+            for (THudLeft* piece :
+                 {static_cast<THudLeft*>(&GameGUI->HudLeft), static_cast<THudLeft*>(&GameGUI->HudRight)}) {
                 piece->LinePosition = std::make_shared<TLinePosition>();
                 piece->LinePosition->Start(0, 0, 0, -50, 0, 500, 0, 0, 0, 1);
             }
@@ -371,7 +372,8 @@ void TGameGUI::LogicHud() {
 static bool ParticlesRun() {
     const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
     if (GameGUI && GameGUI->gameMenu && GameGUI->gameMenu->Active) return false;
-    return !farm || farm->farmState == TFarmplay::farmStatePlaying || farm->farmState == TFarmplay::farmStateAfterLevel;
+    return !farm || farm->farmState == TFarmplay::farmStatePlaying ||
+           farm->farmState == TFarmplay::farmStateAfterLevel;
 }
 
 void TGameGUI::LogicParticles() {
@@ -458,8 +460,8 @@ void TGameGUI::LogicComboParticle() {
             comboArrived_ = true;
             if (ComboParticleEffect) ComboParticleEffect->softkill();
             ComboLineAnimation = std::make_shared<TLinePosition>();
-            ComboLineAnimation->Start(ComboBezier->dx, ComboBezier->dy - 75, ComboBezier->dx, ComboBezier->dy - 150, 0,
-                                      1500, 0, 0, 0, 1);
+            ComboLineAnimation->Start(ComboBezier->dx, ComboBezier->dy - 75, ComboBezier->dx,
+                                      ComboBezier->dy - 150, 0, 1500, 0, 0, 0, 1);
             ScoreAdder += ComboSum;
             PlaySound("bonus");
         }

@@ -2,6 +2,7 @@
 // starting farm: growth, water and withering tick by tick, the farmer's
 // action codes, what each dispenser gives, and what a landing in the barn
 // pays and routes.
+#include "core/corrupt_save.h"
 #include "core/effect_handler.h"
 #include "farm/barn.h"
 #include "farm/cat.h"
@@ -9,18 +10,16 @@
 #include "farm/container.h"
 #include "farm/crates.h"
 #include "farm/farm_sound.h"
+#include "farm/magic_cloud.h"
 #include "farm/magic_powder.h"
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "farm/well.h"
-#include "farm/magic_cloud.h"
 #include "farm_fixture.h"
 #include "golden_compare.h"
 #include "level_ui/level_messages.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-
-#include "core/corrupt_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -329,12 +328,10 @@ TEST_F(CropsAndDeliveries, ThreeLikeProductsInARowEarnACombo) {
         int combos;
     };
     const Case cases[] = {
-        {{8, 8, 8}, 1},
-        {{8, 8, 1, 8}, 0},   // a crop breaks the run
-        {{9, 8, 8, 8}, 1},   // a new product starts a new run
-        {{108, 108, 108}, 1}, // big products count as their own codes
-        {{8, 8, 108}, 0},
-        {{8, 8, 8, 8, 8, 8}, 2},
+        {{8, 8, 8}, 1},       {{8, 8, 1, 8}, 0}, // a crop breaks the run
+        {{9, 8, 8, 8}, 1},                       // a new product starts a new run
+        {{108, 108, 108}, 1},                    // big products count as their own codes
+        {{8, 8, 108}, 0},     {{8, 8, 8, 8, 8, 8}, 2},
     };
     GameGUI = std::make_unique<TGameGUI>();
     GameGUI->Load();

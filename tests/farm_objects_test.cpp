@@ -32,6 +32,7 @@
 #include "framework/game.h"
 #include "game/game_screen.h"
 #include "level_ui/game_gui.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -40,8 +41,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include "platform/clock.h"
-
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -300,8 +299,8 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
         }
         // A peacock's point lies left of it; the barn, the dispensers, the
         // plots and the milk request set their own.
-        static const std::vector<int> ownPoint = {objTypePeacock, objTypeBarn,  objTypeWell,
-                                                  objTypeCrates,  objTypeBroom, objTypeSoil,
+        static const std::vector<int> ownPoint = {objTypePeacock,   objTypeBarn,       objTypeWell,
+                                                  objTypeCrates,    objTypeBroom,      objTypeSoil,
                                                   objTypeCatObject, objTypeMagicPowder};
         if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
             EXPECT_EQ(o->harvestX, o->sx);
