@@ -46,7 +46,7 @@ std::shared_ptr<TCustomer> Customer(int portrait) {
 void SetUpLevel(bool busy) {
     plat::SeedRnd(5);
     LogicDelta = 1;
-    CurrentSaveData = std::make_shared<TSaveData>();
+    CurrentSaveData = TSaveData::Create();
     CurrentSaveData->gameType = GameModeNormal;
     TSaveGame& game = *CurrentSaveData->savegame;
     game.GameProgress.CurrentChapter = 2;
@@ -73,7 +73,8 @@ void SetUpLevel(bool busy) {
         int plots = 0;
         for (int row = 19; row <= 23 && plots < 40; row += 2)
             for (int column = 0; column <= 32 && plots < 40; column += 2, ++plots) {
-                auto plot = std::dynamic_pointer_cast<TSoil>(map.AddObject(objTypeSoil, float(column), float(row), 0));
+                auto plot = std::dynamic_pointer_cast<TSoil>(
+                    map.AddObject(objTypeSoil, float(column), float(row), 0));
                 plot->SetPlant(plots % 6 + 1, 1);
                 // Growing, away from the ends of their timers.
                 plot->growth->Counter = plot->growth->Length[0] * 0.6f;

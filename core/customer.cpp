@@ -9,7 +9,9 @@ TCustomerHud* CustomerHud = nullptr;
 int TCustomer::DecreaseContainer(int contentType, float x, float y) {
     for (const auto& line : ProductList) {
         if (line->ContentType != contentType || !line->IsOpen()) continue;
-        if (CustomerHud) CustomerHud->CreateHarvestedParticle(x - 50, y + 60, line->X, line->Y, weak_from_this().lock(), line);
+        if (CustomerHud)
+            CustomerHud->CreateHarvestedParticle(x - 50, y + 60, line->X, line->Y, weak_from_this().lock(),
+                                                 line);
         line->DeleteCount += 1;
         return 1;
     }
@@ -17,7 +19,8 @@ int TCustomer::DecreaseContainer(int contentType, float x, float y) {
 }
 
 bool TCustomer::HasOpenLine() const {
-    return std::any_of(ProductList.begin(), ProductList.end(), [](const auto& line) { return line->IsOpen(); });
+    return std::any_of(ProductList.begin(), ProductList.end(),
+                       [](const auto& line) { return line->IsOpen(); });
 }
 
 void TCustomer::Logic() {
@@ -50,7 +53,8 @@ void TCustomer::SetStateStart() {
 }
 
 void TCustomer::LogicStart() {
-    if (CustomerHud && CustomerHud->CurrentHudOffsetX() == 0 && CustomerHud->IsHudBounced() == 1) SetStateNormal();
+    if (CustomerHud && CustomerHud->CurrentHudOffsetX() == 0 && CustomerHud->IsHudBounced() == 1)
+        SetStateNormal();
 }
 
 void TCustomer::SetStateNormal() {

@@ -16,7 +16,9 @@ int TBroom::GetAppropriatePlayerAction(int /*mode*/) {
 }
 
 int TBroom::StartAction(int /*kind*/) {
-    return DispenseItem(*this, contentsBroom, GameImages ? GameImages->containerBroom : nullptr, sx - 6, sy) ? 1 : 0;
+    return DispenseItem(*this, contentsBroom, GameImages ? GameImages->containerBroom : nullptr, sx - 6, sy)
+               ? 1
+               : 0;
 }
 
 void TBroom::UpdateHarvestPosition() {

@@ -24,7 +24,7 @@ void MVQueue::Init() {
 }
 
 void MVQueue::MouseClicked() {
-    if (ignoreClicks || !map || !GameMouse) return;
+    if (!map || !GameMouse) return;
     const int x = GameMouse->x, y = GameMouse->y;
     std::shared_ptr<TMapObject> highlighted = farmplay ? farmplay->highlightedObject : nullptr;
     const int wanted = highlighted && highlighted->objType == kObjTypeFeather ? kObjTypeFeather : -1;

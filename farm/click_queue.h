@@ -45,5 +45,4 @@ public:
     // whose highlight and pointer tile they read.
     TFarmMap* map = nullptr;
     TFarmplay* farmplay = nullptr;
-    int ignoreClicks = 0; // a test refuses every click
 };

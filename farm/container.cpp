@@ -3,6 +3,7 @@
 #include "core/corrupt_save.h"
 #include "farm/farm_map.h"
 #include "farm/farm_sound.h"
+#include "farm/game_play.h"
 #include "farm/map_object.h"
 #include "farm/player.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 constexpr int kObjTypeBarn = 1;
 constexpr float kMaxSavedCoordinate = 10000;
+
+// The level's effects: the container's own link, else the game play's.
+TEffectHandler* Effects(TEffectHandler* linked) {
+    if (linked) return linked;
+    return GamePlay ? GamePlay->effectHandler.get() : nullptr;
+}
 
 bool IsTool(int contents) {
     return contents == contentsWater || contents == contentsBroom || contents == contentsMagicPowder;
@@ -311,9 +318,9 @@ void TContainer::SetNewObject(int slot, float x, float y, int ownEffect, int con
     item->contents2 = contents2;
     item->contentsImage = GetContentsImage(contents);
     item->contents2Image = GetContents2Image(contents2);
-    if (!ownEffect && effectHandler)
-        item->effect = effectHandler->StartFly(item->sx, item->sy, float(item->goalx), float(item->goaly),
-                                               item->contents2Image);
+    if (TEffectHandler* effects = Effects(effectHandler); !ownEffect && effects)
+        item->effect = effects->StartFly(item->sx, item->sy, float(item->goalx), float(item->goaly),
+                                         item->contents2Image);
     PlayFarmSound("PemmyMagic");
 }
 
@@ -355,16 +362,17 @@ int TContainer::SendItem(int slot, int goalx, int goaly, const TMapObjectPtr& go
         const bool big = item.contents2 > contents2Big;
         const float x0 = big ? float(startx) : item.sx;
         const float y0 = big ? float(starty) : item.sy;
-        item.effect = effectHandler ? effectHandler->StartFlyToBarn(x0, y0, float(goalx), float(goaly),
-                                                                    item.contents2Image)
-                                    : nullptr;
+        TEffectHandler* effects = Effects(effectHandler);
+        item.effect = effects
+                          ? effects->StartFlyToBarn(x0, y0, float(goalx), float(goaly), item.contents2Image)
+                          : nullptr;
         goal->effect = item.effect;
         if (noDraw && item.effect) item.effect->drawEffect = 0;
     } else {
         MVImagePtr picture = item.contents2Image ? item.contents2Image : item.contentsImage;
-        item.effect = effectHandler
-                          ? effectHandler->StartFly(item.sx, item.sy, float(goalx), float(goaly), picture)
-                          : nullptr;
+        TEffectHandler* effects = Effects(effectHandler);
+        item.effect =
+            effects ? effects->StartFly(item.sx, item.sy, float(goalx), float(goaly), picture) : nullptr;
         if (goal) goal->effect = item.effect;
     }
     return 1;

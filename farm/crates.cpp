@@ -17,7 +17,8 @@ int TCrates::GetAppropriatePlayerAction(int /*mode*/) {
 }
 
 int TCrates::StartAction(int /*kind*/) {
-    if (!DispenseItem(*this, contentsBox, GameImages ? GameImages->containerCrate : nullptr, sx - 8, sy - 31)) return 0;
+    if (!DispenseItem(*this, contentsBox, GameImages ? GameImages->containerCrate : nullptr, sx - 8, sy - 31))
+        return 0;
     RestartOnce(imgCratesShake);
     return 1;
 }

@@ -6,7 +6,8 @@
 #include "farm/map_object.h"
 #include "platform/graphics.h"
 
-std::shared_ptr<TItem> DispenseItem(TMapObject& from, int kind, const MVImagePtr& picture, float x0, float y0) {
+std::shared_ptr<TItem> DispenseItem(TMapObject& from, int kind, const MVImagePtr& picture, float x0,
+                                    float y0) {
     TContainer* container = FarmContainer();
     if (!container) return nullptr;
     const int slot = container->GetFreeItem();

@@ -10,7 +10,8 @@ class TMapObject;
 
 // Gives a new item of that kind into the container's free slot, its picture
 // flying from (x0, y0); the item, or none when no slot is free.
-std::shared_ptr<TItem> DispenseItem(TMapObject& from, int kind, const MVImagePtr& picture, float x0, float y0);
+std::shared_ptr<TItem> DispenseItem(TMapObject& from, int kind, const MVImagePtr& picture, float x0,
+                                    float y0);
 // Whether the container has a slot a dispenser could fill.
 bool ContainerHasFreeItem();
 // Restarts an animation that runs once.

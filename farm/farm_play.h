@@ -92,9 +92,6 @@ public:
     // A new farmer, the map (starting layout when empty), container, magic
     // and, in free mode, a new side quest.
     void Init();
-    // The farmer, her container and the map know each other and the level's
-    // flights.
-    void LinkActors();
 
     // --- Per tick -----------------------------------------------------------------
     void Logic();

@@ -18,6 +18,7 @@
 #include "farm/magic_cloud.h"
 #include "farm/peacock.h"
 #include "farm/player.h"
+#include "farm/player_links.h"
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "framework/game.h"
@@ -574,7 +575,7 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         alreadyCheckedIfFinished = checked;
         magic->spellPointsGeneratorCounter = generator;
         container = loadedContainer;
-        LinkActors();
+        LinkFarmer(*this);
         rodents = std::move(loadedRodents);
         if (loadedCat) cat = loadedCat;
         sideQuest = loadedQuest;

@@ -12,7 +12,7 @@ public:
     void Draw() {}
     // The spell pointer was clicked on the farm.
     void StartNewSpell() { ++spellsStarted; }
-    // Whether the points pay for the spell; a small form: any points do.
+    // Whether the points pay for the spell. A small form: any points do.
     int HasEnoughSpellPoints(int /*spell*/) const { return spellPoints > 0 ? 1 : 0; }
 
     float spellPoints = 0; // 0..1

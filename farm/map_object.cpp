@@ -101,7 +101,8 @@ void TMapObject::UpdateMovement() {
     harvestY = sy;
     ppy = sy;
     UpdateHarvestPosition();
-    for (const auto& item : activeQueueItems) {
+    for (const auto& queued : activeQueueItems) {
+        const auto item = queued.lock();
         if (!item) continue;
         item->sx = float(int(harvestX));
         item->sy = float(int(harvestY));
@@ -217,7 +218,10 @@ void TMapObject::AddNewQueueReference(const std::shared_ptr<MVQueueItem>& item) 
 
 void TMapObject::RemoveQueueReference(const std::shared_ptr<MVQueueItem>& item) {
     if (!item) return;
-    activeQueueItems.remove(item);
+    activeQueueItems.remove_if([&](const std::weak_ptr<MVQueueItem>& queued) {
+        const auto held = queued.lock();
+        return !held || held == item;
+    });
 }
 
 void TMapObject::DrawAnchorPoints() {
@@ -228,8 +232,8 @@ void TMapObject::DrawAnchorPoints() {
         const float px = sx + float(AnchorPoints[i].x), py = sy + float(AnchorPoints[i].y);
         bool onPath = false;
         if (farm && farm->player && farm->player->walkPathObj.get() == this)
-            for (int anchor : farm->player->walkPath)
-                if (size_t(anchor) == i) onPath = true;
+            for (const int anchor : farm->player->walkPath)
+                if (anchor == int(i)) onPath = true;
         if (farm && farm->map && farm->map->IsCrash(px, py))
             plat::SetColor(255, 255, 255);
         else if (onPath)

@@ -611,9 +611,8 @@ int TPlayer::SpellModeTurnOn(int spell) {
     isShowingSpellPointer = 1;
     LoadPointer("pointerMagic");
     if (farmplay && farmplay->farmState == TFarmplay::farmStateMovingObjects) {
-        // The farm play's abort already returns to playing.
-        LeaveMoveMode(farmplay);
         farmplay->AbortMovedObject();
+        LeaveMoveMode(farmplay);
     }
     return 1;
 }

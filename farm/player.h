@@ -21,7 +21,6 @@ class TRodent;
 
 class TPlayer {
 public:
-    virtual ~TPlayer() = default;
     static constexpr float playerNormalMoveSpeed = 1.5f;
     static constexpr float playerFastMoveSpeed = 2.0f;
     static constexpr int tileWidth = 2;
@@ -53,6 +52,7 @@ public:
     static constexpr int kAnimationChangeMs = 400;
 
     TPlayer();
+    virtual ~TPlayer() = default;
 
     // The map she walks on, the slots she fills and the farm whose modes and
     // magic the pointer operations switch; her queue gets the same.

@@ -1,8 +1,12 @@
 #include "farm/player_links.h"
 
+#include "core/ui_helpers.h"
 #include "farm/animal.h"
 #include "farm/chicken.h"
+#include "farm/container.h"
 #include "farm/farm_play.h"
+#include "farm/game_play.h"
+#include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
 #include "framework/image_load.h"
@@ -18,6 +22,15 @@ std::string& PointerName() {
 TFarmerUiHooks& FarmerUiHooks() {
     static TFarmerUiHooks hooks;
     return hooks;
+}
+
+void LinkFarmer(TFarmplay& farmplay) {
+    TContainer* container = farmplay.container.get();
+    if (container) {
+        container->map = farmplay.map.get();
+        container->player = farmplay.player.get();
+    }
+    if (farmplay.player) farmplay.player->Link(farmplay.map.get(), container, &farmplay);
 }
 
 std::shared_ptr<TRodent> PlotRodent(TMapObject* plot) {
@@ -64,11 +77,21 @@ const std::string& CurrentPointerName() {
 }
 
 void SetToolButton(const std::string& button, int on) {
-    if (FarmerUiHooks().setToolButton) FarmerUiHooks().setToolButton(button, on);
+    if (FarmerUiHooks().setToolButton) {
+        FarmerUiHooks().setToolButton(button, on);
+        return;
+    }
+    if (!GameGUI || !GameGUI->MainMenu) return;
+    if (TButtonPtr b = GameGUI->MainMenu->FindButton(button))
+        SetOnOffButtonImages(*GameGUI->MainMenu, *b, on);
 }
 
 void HideShop() {
-    if (FarmerUiHooks().hideShop) FarmerUiHooks().hideShop();
+    if (FarmerUiHooks().hideShop) {
+        FarmerUiHooks().hideShop();
+        return;
+    }
+    if (GamePlay) GamePlay->FarmShop.Hide();
 }
 
 void LeaveMoveMode(TFarmplay* farmplay) {

@@ -2,8 +2,8 @@
 // What the farmer and her queue ask of the objects' own kinds and of the
 // level interface: the crop plot's rodent and dig, the peacock's thirst, the
 // chicken's feeding area, the pointer pictures, the tool bar's buttons and
-// the shop. The interface sets its hooks at start-up; unset, a button or the
-// shop is left alone.
+// the shop. Buttons go to the tool bar and the shop is the game play's; a
+// test may set the hooks to watch them instead.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +18,10 @@ struct TFarmerUiHooks {
     std::function<void()> hideShop;
 };
 TFarmerUiHooks& FarmerUiHooks();
+
+// Ties the farm play's farmer, container and map together (after each of
+// them is made or loaded anew).
+void LinkFarmer(TFarmplay& farmplay);
 
 // The rodent eating in a crop plot, or none.
 std::shared_ptr<TRodent> PlotRodent(TMapObject* plot);

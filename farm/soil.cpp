@@ -9,8 +9,8 @@
 #include "farm/container.h"
 #include "farm/crop_growth.h"
 #include "farm/farm_access.h"
-#include "farm/farm_sound.h"
 #include "farm/farm_map.h"
+#include "farm/farm_sound.h"
 #include "farm/magic_cloud.h"
 #include "farm/player.h"
 #include "farm/rodent.h"
@@ -33,7 +33,8 @@ void DrawImage(const MVImagePtr& image, float x, float y) {
     if (image) image->Draw(x, y);
 }
 
-MVAnimationPtr MakeOnceAnimation(const char* first, int frames, int lengthMs, std::initializer_list<const char*> more) {
+MVAnimationPtr MakeOnceAnimation(const char* first, int frames, int lengthMs,
+                                 std::initializer_list<const char*> more) {
     auto anim = std::make_shared<MVAnimation>();
     anim->Init2({}, frames, lengthMs, FindImage(first), int(more.size()) + 1);
     for (const char* name : more)
@@ -172,7 +173,8 @@ void TSoil::SetPlant(int crop, int kind) {
 int TSoil::GetGrowthTime(int crop) {
     const TGameProgress* progress = FarmGameProgress();
     return TCropGrowth::GrowthTime(crop, CurrentGameMode(), progress ? progress->CurrentChapter : 0,
-                                   progress ? progress->CurrentLevel : 0, progress ? progress->currentMonth : 0);
+                                   progress ? progress->CurrentLevel : 0,
+                                   progress ? progress->currentMonth : 0);
 }
 
 int TSoil::GetLifeCount(int crop) {
@@ -239,12 +241,13 @@ void TSoil::UpdateHarvestPosition() {
         rodent->sx = sx;
         rodent->sy = sy;
     }
-    if (associatedCloud) associatedCloud->associatedSoil.reset();
+    if (auto old = associatedCloud.lock()) old->associatedSoil.reset();
     associatedCloud.reset();
     if (TFarmMap* map = FarmMap()) {
-        associatedCloud =
-            std::dynamic_pointer_cast<TMagicCloud>(map->GetObjectAtMapPosition(int(mx), int(my), objTypeMagicCloud));
-        if (associatedCloud) associatedCloud->associatedSoil = std::static_pointer_cast<TSoil>(shared_from_this());
+        auto cloud = std::dynamic_pointer_cast<TMagicCloud>(
+            map->GetObjectAtMapPosition(int(mx), int(my), objTypeMagicCloud));
+        if (cloud) cloud->associatedSoil = std::static_pointer_cast<TSoil>(shared_from_this());
+        associatedCloud = cloud;
     }
 }
 
@@ -369,7 +372,8 @@ void TSoil::DrawNormal() {
             }
         }
     }
-    if (rodent && rodent->rodentState == TRodent::rodentStateIdle) DrawImage(CatalogueImage(&TImages::iconRodent), x, y);
+    if (rodent && rodent->rodentState == TRodent::rodentStateIdle)
+        DrawImage(CatalogueImage(&TImages::iconRodent), x, y);
     if (broomAnim) broomAnim->Draw(x + 80, y - 50);
 }
 
@@ -400,8 +404,9 @@ void TSoil::Save(plat::ByteWriter& stream) {
     WriteTimerOf(stream, digAnim);
     WriteTimerOf(stream, sowAnim);
     WriteTimerOf(stream, broomAnim);
-    stream.WriteInt(associatedCloud ? 1 : 0);
-    if (associatedCloud) stream.WriteString(associatedCloud->key);
+    const auto cloud = associatedCloud.lock();
+    stream.WriteInt(cloud ? 1 : 0);
+    if (cloud) stream.WriteString(cloud->key);
 }
 
 void TSoil::Load(plat::ByteReader& stream) {
@@ -436,7 +441,8 @@ void TSoil::Load(plat::ByteReader& stream) {
         const std::string cloudKey = stream.ReadString(4);
         if (TFarmMap* map = FarmMap()) {
             auto it = map->mapObjects.find(cloudKey);
-            if (it != map->mapObjects.end()) associatedCloud = std::dynamic_pointer_cast<TMagicCloud>(it->second);
+            if (it != map->mapObjects.end())
+                associatedCloud = std::dynamic_pointer_cast<TMagicCloud>(it->second);
         }
     }
     playedDiggingSound = 1;

@@ -18,7 +18,8 @@ int TWell::GetAppropriatePlayerAction(int /*mode*/) {
 }
 
 int TWell::StartAction(int /*kind*/) {
-    if (!DispenseItem(*this, contentsWater, GameImages ? GameImages->containerBucket : nullptr, sx - 20, sy)) return 0;
+    if (!DispenseItem(*this, contentsWater, GameImages ? GameImages->containerBucket : nullptr, sx - 20, sy))
+        return 0;
     RestartOnce(animGetWater);
     return 1;
 }

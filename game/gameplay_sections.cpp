@@ -7,6 +7,7 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "farm/player.h"
+#include "farm/player_links.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
@@ -56,7 +57,7 @@ void LoadSections(plat::ByteReader& r) {
     farm.map->Load(r);
     ExpectMarker(r, kFarmplayMarker, "f4");
     farm.Load(&r);
-    farm.LinkActors();
+    LinkFarmer(farm);
     ExpectMarker(r, kTutorialMarker, "f5");
     if (Tutorial) Tutorial->Load(&r);
     ExpectMarker(r, kMessagesMarker, "f6");

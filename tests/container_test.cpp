@@ -182,6 +182,44 @@ TEST_F(ContainerTest, ArrivalOnAnObject) {
     EXPECT_TRUE(container.AreAllSpacesEmpty());
 }
 
+TEST_F(ContainerTest, FlightsOutOfTheSlots) {
+    TEffectHandler effects;
+    container.effectHandler = &effects;
+    auto barn = AddFixture(map, objTypeBarn, 20, 5, 6, 6);
+    auto cow = AddFixture(map, objTypeCow, 5, 5, 3, 3);
+    const Slot bigPie{contentsFinishedSupply, contents2Pie + contents2Big};
+    struct Case {
+        const char* name;
+        Slot slot;
+        std::shared_ptr<FixtureObject> goal;
+        int noDraw;
+        int type;
+        float x0, y0; // where the flight starts
+        int drawn;
+    };
+    const Case cases[] = {
+        {"a product to the barn", kMilk, barn, 0, TEffectHandler::effectTypeFlyToBarn, 712, 748, 1},
+        {"a big product to the barn leaves from the first slot", bigPie, barn, 1,
+         TEffectHandler::effectTypeFlyToBarn, 646, 748, 0},
+        {"a bucket to a cow", kWater, cow, 1, TEffectHandler::effectTypeFly, 712, 748, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill({kEggs, c.slot, kNone});
+        c.goal->effect = nullptr;
+        ASSERT_EQ(container.SendItem(1, 700, 200, c.goal, c.noDraw), 1);
+        const TEffectPtr& e = container.items[1]->effect;
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->effecttype, c.type);
+        EXPECT_EQ(c.goal->effect, e) << "the object waits for it";
+        EXPECT_EQ(e->bezier->ax, c.x0);
+        EXPECT_EQ(e->bezier->ay, c.y0);
+        EXPECT_EQ(e->drawEffect, c.drawn);
+        EXPECT_EQ(container.items[1]->itemState, itemStateFlying);
+    }
+    effects.RemoveAllEffects();
+}
+
 TEST_F(ContainerTest, ALandingPacksTheSlotsToTheLeft) {
     auto barn = AddFixture(map, objTypeBarn, 20, 5, 6, 6);
     Fill({kMilk, kEggs, kFlowerBox});
@@ -194,6 +232,44 @@ TEST_F(ContainerTest, ALandingPacksTheSlotsToTheLeft) {
     EXPECT_EQ(container.items[1]->contents2, contents2Flower);
     EXPECT_EQ(container.items[1]->sx, TContainer::SlotX(1));
     EXPECT_EQ(container.IsSpaceCompletelyEmpty(2), 1);
+}
+
+TEST_F(ContainerTest, PicturesByKindAndContent) {
+    ImageDB = std::make_shared<MVImageDB>("");
+    const char* const names[] = {"containerBox",        "containerBucket",      "containerBroom",
+                                 "containerPowder",     "containerBoxFlower",   "containerBoxMelon",
+                                 "containerBoxCorn",    "containerFeather",     "containerMilkCan",
+                                 "containerIceCream",   "containerBoxBigMelon", "containerBoxBigFlower",
+                                 "containerBigFeather", "containerBigEggs",     "containerBigIceCream"};
+    for (const char* name : names)
+        ImageDB->Add(name, -1, 1, IMAGE_TYPE_SINGLE, 0, 0, 1);
+    auto name = [](const MVImagePtr& image) { return image ? image->filename : std::string("none"); };
+    const std::pair<int, const char*> contents[] = {
+        {contentsBox, "containerBox"},     {contentsWater, "containerBucket"},
+        {contentsBroom, "containerBroom"}, {contentsMagicPowder, "containerPowder"},
+        {contentsFinishedSupply, "none"},  {contentsNone, "none"}};
+    for (auto [code, expected] : contents)
+        EXPECT_EQ(name(TContainer::GetContentsImage(code)), expected) << code;
+    const std::pair<int, const char*> products[] = {
+        {0, "none"},
+        {contents2Flower, "containerBoxFlower"},
+        {contents2Watermelon, "containerBoxMelon"},
+        {contents2Corn, "containerBoxCorn"},
+        {contents2Feather, "containerFeather"},
+        {contents2MilkCan, "containerMilkCan"},
+        {contents2IceCream, "containerIceCream"},
+        {14, "none"},
+        {contents2Big, "none"},
+        {contents2Big + contents2Flower, "containerBoxBigFlower"},
+        {contents2Big + contents2Watermelon, "containerBoxBigMelon"},
+        {contents2Big + contents2Feather, "containerBigFeather"},
+        {contents2Big + contents2Eggs, "containerBigEggs"},
+        {contents2Big + contents2IceCream, "containerBigIceCream"},
+        {contents2Big + 14, "none"},
+    };
+    for (auto [code, expected] : products)
+        EXPECT_EQ(name(TContainer::GetContents2Image(code)), expected) << code;
+    ImageDB = nullptr;
 }
 
 // A box holding a flower, a bucket flying to the plot "0003", an empty slot.

@@ -32,12 +32,12 @@ TEST(CropGrowth, SpreadBoundsComeOutOfSinglePrecision) {
         int lo, hi;
     };
     const Case cases[] = {
-        {12000, 0.2f, 9599, 14400},      // 0.2f lies above 0.2: the lower bound is one short
-        {60000, 0.2f, 47999, 72000},     // watermelon
-        {13, 0.25f, 9, 16},              // a flower's lives: 0.25 is exact
-        {5, 0.25f, 3, 6},                // a watermelon's
-        {156000, 0.6f, 62399, 249600},   // a flower's water level
-        {0, 0.2f, 0, 0},                 // entry 0 of the tables
+        {12000, 0.2f, 9599, 14400},    // 0.2f lies above 0.2: the lower bound is one short
+        {60000, 0.2f, 47999, 72000},   // watermelon
+        {13, 0.25f, 9, 16},            // a flower's lives: 0.25 is exact
+        {5, 0.25f, 3, 6},              // a watermelon's
+        {156000, 0.6f, 62399, 249600}, // a flower's water level
+        {0, 0.2f, 0, 0},               // entry 0 of the tables
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SpreadLow(c.v, c.f), c.lo) << c.v;

@@ -2,6 +2,7 @@
 // starting farm: growth, water and withering tick by tick, the farmer's
 // action codes, what each dispenser gives, and what a landing in the barn
 // pays and routes.
+#include "core/corrupt_save.h"
 #include "core/effect_handler.h"
 #include "farm/barn.h"
 #include "farm/cat.h"
@@ -9,18 +10,16 @@
 #include "farm/container.h"
 #include "farm/crates.h"
 #include "farm/farm_sound.h"
+#include "farm/magic_cloud.h"
 #include "farm/magic_powder.h"
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "farm/well.h"
-#include "farm/magic_cloud.h"
 #include "farm_fixture.h"
 #include "golden_compare.h"
 #include "level_ui/level_messages.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-
-#include "core/corrupt_save.h"
 
 #include <algorithm>
 #include <cmath>
@@ -309,7 +308,7 @@ TEST_F(CropsAndDeliveries, TheMilkRequestTakesAPlainMilkCanAndLeaves) {
     Slots({Product(8), kBox, Product(8)});
     EXPECT_EQ(request->GetAppropriatePlayerAction(0), 7);
     EXPECT_EQ(request->StartAction(0), 1);
-    EXPECT_EQ(request->associatedItem, Farm().container->items[2]) << "the last milk can goes";
+    EXPECT_EQ(request->associatedItem.lock(), Farm().container->items[2]) << "the last milk can goes";
     EXPECT_EQ(request->objState, TCatObject::objStateMilkOnItsWay);
     for (int t = 0; t < 2000 && Map().GetObjectCount(objTypeCatObject); ++t) {
         GamePlay->effectHandler->Logic(0, nullptr);
@@ -329,12 +328,10 @@ TEST_F(CropsAndDeliveries, ThreeLikeProductsInARowEarnACombo) {
         int combos;
     };
     const Case cases[] = {
-        {{8, 8, 8}, 1},
-        {{8, 8, 1, 8}, 0},   // a crop breaks the run
-        {{9, 8, 8, 8}, 1},   // a new product starts a new run
-        {{108, 108, 108}, 1}, // big products count as their own codes
-        {{8, 8, 108}, 0},
-        {{8, 8, 8, 8, 8, 8}, 2},
+        {{8, 8, 8}, 1},       {{8, 8, 1, 8}, 0}, // a crop breaks the run
+        {{9, 8, 8, 8}, 1},                       // a new product starts a new run
+        {{108, 108, 108}, 1},                    // big products count as their own codes
+        {{8, 8, 108}, 0},     {{8, 8, 8, 8, 8, 8}, 2},
     };
     GameGUI = std::make_unique<TGameGUI>();
     GameGUI->Load();
@@ -419,7 +416,7 @@ TEST_F(CropsAndDeliveries, TheDoorsOpenOnTheLastFlightAndItsLandingIsHeard) {
     ASSERT_EQ(barn->GetAppropriatePlayerAction(0), 7);
     ASSERT_EQ(barn->StartAction(0), 1);
     EXPECT_EQ(barn->objState, TBarn::objStateProductsFlying);
-    EXPECT_EQ(barn->associatedItem, Farm().container->items[2]);
+    EXPECT_EQ(barn->associatedItem.lock(), Farm().container->items[2]);
     const TEffectPtr first = Farm().container->items[0]->effect, last = Farm().container->items[2]->effect;
     EXPECT_EQ(first->drawEffect, 1);
     EXPECT_EQ(last->drawEffect, 0) << "one trail for the pair";
@@ -467,7 +464,7 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     Map().AddObject(objTypeCatObject, 30, 22, 0);
     Map().AddObject(objTypeMagicCloud, 14, 14, 0);
     auto plot = std::dynamic_pointer_cast<TSoil>(Map().AddObject(objTypeSoil, 14, 14, 1));
-    ASSERT_TRUE(plot && plot->associatedCloud);
+    ASSERT_TRUE(plot && plot->associatedCloud.lock());
     for (int t = 0; t < 400 && plot->IsBeingDug(); ++t)
         plot->Logic();
     plot->AddSpecial(plantCorn);
@@ -493,7 +490,7 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->sowAnim);
     EXPECT_EQ(loaded->plant, plantCorn);
-    EXPECT_TRUE(loaded->associatedCloud);
+    EXPECT_TRUE(loaded->associatedCloud.lock());
     plat::ByteWriter again;
     Map().Save(again);
     EXPECT_EQ(again.Bytes(), bytes);

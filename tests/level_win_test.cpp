@@ -34,8 +34,9 @@ std::vector<uint8_t> Section(const std::vector<uint8_t>& bytes, int from, int to
         return bytes.size();
     };
     const size_t a = find(from, 0) + 4, b = find(to, a);
-    return a <= b && b <= bytes.size() ? std::vector<uint8_t>(bytes.begin() + long(a), bytes.begin() + long(b))
-                                       : std::vector<uint8_t>{};
+    return a <= b && b <= bytes.size()
+               ? std::vector<uint8_t>(bytes.begin() + long(a), bytes.begin() + long(b))
+               : std::vector<uint8_t>{};
 }
 
 class LevelWin : public ::testing::Test {
@@ -96,7 +97,8 @@ protected:
     void TickUntilPlaying(const std::string& level) {
         for (int i = 0; i < 3000; ++i) {
             if (Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
-                GamePlay->gameState == TGamePlay::GameStatePlaying && GamePlay->beforeLevel.levelFileName == level)
+                GamePlay->gameState == TGamePlay::GameStatePlaying &&
+                GamePlay->beforeLevel.levelFileName == level)
                 break;
             h.Ticks(1);
         }
@@ -200,6 +202,8 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     // The two empty plots are sown with flowers too, with the sow pointer.
     const int seeds = Progress().numCrops[plantFlower];
     Farm().player->ToggleSowing(plantFlower);
+    for (int t = 0; t < 1000 && !FarmerFree(); ++t)
+        h.Ticks(1); // her entrance
     ClickOn(objTypeSoil, 9, 11);
     ClickOn(objTypeSoil, 11, 11);
     Farm().player->TurnOffSowMode();
@@ -224,7 +228,8 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     if (const char* update = std::getenv("ZF_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         const char* source = std::getenv("ZF_SOURCE_DIR");
         ASSERT_TRUE(source);
-        plat::WriteFileAtomic(std::string(source) + "/tests/fuzz/corpus/gameplay_load_fuzz/midway", saved.Bytes());
+        plat::WriteFileAtomic(std::string(source) + "/tests/fuzz/corpus/gameplay_load_fuzz/midway",
+                              saved.Bytes());
     }
     const int moneyAtSave = Progress().Score;
     std::vector<int> owedAtSave;
@@ -242,7 +247,8 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     // Straight after loading, the sections save the same bytes.
     plat::ByteWriter again;
     CurrentSaveData->savegame->SaveGameplay(again);
-    EXPECT_EQ(Section(again.Bytes(), 33333333, 44444444), Section(saved.Bytes(), 33333333, 44444444)) << "map";
+    EXPECT_EQ(Section(again.Bytes(), 33333333, 44444444), Section(saved.Bytes(), 33333333, 44444444))
+        << "map";
     EXPECT_EQ(Section(again.Bytes(), 44444444, 55555555), Section(saved.Bytes(), 44444444, 55555555))
         << "farm play";
     EXPECT_EQ(Section(again.Bytes(), 11111111, 22222222), Section(saved.Bytes(), 11111111, 22222222))

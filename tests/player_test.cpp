@@ -9,6 +9,7 @@
 #include "farm/magic.h"
 #include "farm/player.h"
 #include "farm/player_links.h"
+#include "farm/soil.h"
 #include "framework/logic_time.h"
 #include "support/farm_fixtures.h"
 
@@ -363,7 +364,7 @@ TEST_F(PlayerTest, PointerModes) {
          [&] { farm.farmState = F::farmStateMovingObjects; },
          [&] { player.SpellModeTurnOn(3); },
          "pointerMagic",
-         {"move-"},
+         {},
          F::farmStatePlaying,
          0,
          0,
@@ -429,6 +430,44 @@ TEST_F(PlayerTest, PointerModes) {
     farm.magic->readyForNewSpell = 1;
     player.SpellModeTurnOff();
     EXPECT_EQ(farm.magic->activeSpell, 0);
+}
+
+TEST_F(PlayerTest, SheStartsBesideTheBarnAndDigsOnlyOnFreeTiles) {
+    AddFixture(map, objTypeBarn, 19, 6, 6, 6);
+    player.SetPositionAsBarn();
+    EXPECT_EQ(player.mx, 16);
+    EXPECT_EQ(player.my, 9);
+    EXPECT_EQ(player.sx, 556);
+    EXPECT_EQ(player.sy + P::collisionModifyY, 18 + 27 * 12) << "feet on the footprint's lower edge";
+
+    auto dug = std::make_shared<TSoil>();
+    dug->objType = objTypeSoil;
+    dug->mx = 2;
+    dug->my = 20;
+    dug->tileWidth = dug->tileHeight = 2;
+    dug->digAnim = std::make_shared<MVAnimation>();
+    dug->digAnim->admin.Active = 1;
+    map.mapObjects["0100"] = dug;
+    auto grown = AddFixture(map, objTypeSoil, 8, 20, 2, 2);
+    // A point in tile (c, r): the marker covers c, c + 1 and r, r + 1.
+    auto at = [](int c, int r) { return std::pair{5 + 29 * c + 20, 18 + 27 * r + 20}; };
+    struct Case {
+        const char* name;
+        std::pair<int, int> point;
+        int can;
+    };
+    const Case cases[] = {
+        {"grass", at(4, 15), 1},
+        {"the barn", at(18, 8), 0},
+        {"a plot still being dug", at(2, 20), 1},
+        {"a grown plot", at(7, 19), 0},
+        {"the field's left edge", {5, 300}, 0},
+        {"below the field", {300, 720}, 0},
+        {"the last column is capped", {1019, 300}, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(player.CanDigAtLocation(c.point.first, c.point.second), c.can) << c.name;
+    (void)grown;
 }
 
 // --- The farmer record ---------------------------------------------------------
