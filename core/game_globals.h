@@ -4,7 +4,7 @@
 #include "core/game_text.h"
 #include "core/pak_file.h"
 #include "framework/bitmap_font.h"
-#include "framework/dialog.h"
+#include "framework/color.h"
 #include "platform/image_font.h"
 
 #include <memory>

@@ -21,6 +21,7 @@
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "framework/game.h"
+#include "framework/image_load.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/side_quest.h"
@@ -37,14 +38,12 @@ bool InFieldForClick(int x, int y) {
     return 5 < x && x < 1020 && 18 < y && y < 720;
 }
 
-// The framework pointer image of the level; the default one is kept so that
-// move mode can hand it back.
+// The framework pointer: the move pointer of the image database, or the
+// framework's own "pointer" picture, loaded as start-up loads it.
 void SetFarmPointer(bool move) {
     if (!Game) return;
-    static plat::ImagePtr standard;
-    if (!standard) standard = Game->Mouse.image;
     if (!move) {
-        if (standard) Game->Mouse.image = standard;
+        Game->Mouse.image = LoadImageOrFail(Game->ImagePath + "pointer.png");
         return;
     }
     MVImagePtr picture = FindImage("pointerMove");

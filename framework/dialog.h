@@ -7,7 +7,6 @@
 #include "framework/color.h"
 #include "framework/game_image.h"
 #include "framework/menu.h"
-#include "platform/graphics.h"
 #include "platform/image_font.h"
 
 #include <functional>

@@ -169,6 +169,27 @@ protected:
     }
 };
 
+TEST_F(MoveMode, TheMoveSwitchActsOnlyFromPlayingOrMovingAndSetsThePointer) {
+    const struct { int from, to; } cases[] = {{0, 1}, {1, 0}, {2, 2}, {4, 4}, {6, 6}, {10, 10}, {11, 11}};
+    for (const auto& c : cases) {
+        StartLevel({});
+        Farm().farmState = c.from;
+        Player().isShowingDigPointer = 1;
+        Farm().ToggleMoveMode();
+        EXPECT_EQ(Farm().farmState, c.to) << c.from;
+        EXPECT_EQ(Farm().IsMovingObjects(), c.to == 1 ? 1 : 0);
+        EXPECT_EQ(Player().isShowingDigPointer, c.from == 0 ? 0 : 1) << "digging stops on entering";
+    }
+    StartLevel({});
+    Farm().ToggleMoveMode();
+    const plat::ImagePtr move = Game->Mouse.image;
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move, FindImage("pointerMove")->image->image);
+    Farm().ToggleMoveMode();
+    EXPECT_NE(Game->Mouse.image, move);
+    EXPECT_TRUE(Game->Mouse.image);
+}
+
 TEST_F(MoveMode, ABoughtObjectRightClickedAwayCostsNothing) {
     const int money = Progress().Score;
     auto object = Buy(14, 20000, 3);
