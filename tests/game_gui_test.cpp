@@ -8,6 +8,7 @@
 #include "core/level_effects.h"
 #include "core/mouse_clicks.h"
 #include "core/save_data.h"
+#include "core/screens.h"
 #include "core/ui_state.h"
 #include "farm/farm_play.h"
 #include "framework/banks.h"
@@ -258,6 +259,24 @@ TEST_F(GameGUITest, SelectionFlagAndOKDialogHoldTheLevel) {
     EXPECT_EQ(SharedState->disableButtons, 0);
     EXPECT_EQ(SharedState->hasJustMadeSelection, 1) << "the OK click reaches nothing else";
     EXPECT_EQ(Game->IgnoreEscapeKey, 1);
+}
+
+TEST_F(GameGUITest, BackToTheTitleScreenAndMoneyKeptForTheSave) {
+    gui->GoMainMenu();
+    EXPECT_EQ(Game->DestinationTScreen, TitleScreenBase);
+    EXPECT_TRUE(Game->GameFade.Active && Game->GameFade.Out);
+
+    // Money still counting into the display is in the progress before the
+    // saved game is written.
+    TGameProgress& progress = *CurrentGameProgress();
+    const int before = progress.Score;
+    GameGUI = std::move(gui);
+    GameGUI->ScoreAdder = 40;
+    ASSERT_TRUE(SaveGameHooks().BeforeSave);
+    SaveGameHooks().BeforeSave();
+    EXPECT_EQ(progress.Score, before + 40);
+    EXPECT_EQ(GameGUI->ScoreAdder, 0);
+    gui = std::move(GameGUI);
 }
 
 // The picture and first seed button of the crops menu as drawn now.
