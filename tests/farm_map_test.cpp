@@ -340,6 +340,23 @@ TEST_F(FarmMapTest, MovesRetargetQueuedClicksAndAbortsPutTheCloudBack) {
     EXPECT_EQ(cloud->mx, 3.0f);
 }
 
+TEST_F(FarmMapTest, ProductSignAnimationRepeatsItsCycle) {
+    TMapObject o;
+    o.LogicAnimations(); // none yet: nothing
+    o.StartPlankAnimation();
+    ASSERT_TRUE(o.plankAnimation);
+    EXPECT_EQ(o.plankAnimation->TotalPhases, 3);
+    EXPECT_EQ(o.plankAnimation->Active, 1);
+    bool sawLastPhase = false, cameRound = false;
+    for (int tick = 0; tick < 100000 && !cameRound; ++tick) {
+        o.LogicAnimations();
+        ASSERT_EQ(o.plankAnimation->Active, 1) << "tick " << tick;
+        if (o.plankAnimation->CurrentPhase == 2) sawLastPhase = true;
+        if (sawLastPhase && o.plankAnimation->CurrentPhase == 0) cameRound = true;
+    }
+    EXPECT_TRUE(cameRound);
+}
+
 // --- The draw order -------------------------------------------------------------
 
 struct DrawCase {
