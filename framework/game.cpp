@@ -359,3 +359,18 @@ void TGame::UpdateMusic(float ms) {
         MusicStopped = 1;
     plat::UpdateAudioStreams();
 }
+
+namespace {
+class TExitScreen : public TScreen {
+public:
+    void Load() override {
+        name = "exit";
+        if (Game) Game->InstantExit = 1;
+    }
+};
+} // namespace
+
+TScreen* ExitScreen() {
+    static TExitScreen screen;
+    return &screen;
+}
