@@ -97,7 +97,7 @@ void TGame::ReadSettings() {
     Speech = get("SPEECH", Speech) != 0;
     FullScreen = get("FULLSCREEN", FullScreen) != 0;
     Fade = get("FADE", Fade) != 0;
-    if (auto it = v.find("PROFILENAME"); it != v.end()) ProfileName = it->second;
+    if (auto it = v.find("PROFILE NAME"); it != v.end()) ProfileName = it->second;
 }
 
 std::vector<std::pair<std::string, std::string>> TGame::CurrentSettings() const {
@@ -109,7 +109,7 @@ std::vector<std::pair<std::string, std::string>> TGame::CurrentSettings() const 
             {"SPEECH", std::to_string(Speech)},
             {"FULLSCREEN", std::to_string(FullScreen)},
             {"FADE", std::to_string(Fade)},
-            {"PROFILENAME", ProfileName}};
+            {"PROFILE NAME", ProfileName}};
 }
 
 void TGame::IniUpdate(int flag) {

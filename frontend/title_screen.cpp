@@ -6,7 +6,9 @@
 #include "core/image_catalogue.h"
 #include "core/lenient_number.h"
 #include "core/level_effects.h"
+#include "core/loading_screen.h"
 #include "core/morvane_game.h"
+#include "core/mouse_clicks.h"
 #include "core/profile.h"
 #include "core/profile_files.h"
 #include "core/screens.h"
@@ -77,8 +79,8 @@ void TTitleScreen::Load() {
     name = "title";
     ReleaseScreenImages(TImageScreen::Title);
     const TScreen* current = Game->CurrentTScreen;
-    FirstTime = (current == nullptr || current == reinterpret_cast<TScreen*>(GameLoadingScreen) ||
-                 current->name == "loading" || current->name == "firstload")
+    FirstTime = (current == nullptr || current == GameLoadingScreen || current->name == "loading" ||
+                 current->name == "firstload")
                     ? 1
                     : FirstTime;
     Game->FadeMusic = 1;
@@ -103,7 +105,8 @@ void TTitleScreen::Load() {
     Menu->SetX(float(ScreenCentreX + 60));
     Menu->SetY(MenuCurrentPositionY);
 
-    auto make = [](const char* picture, const char* mouseOver, float px, float py, const char* disabled = nullptr) {
+    auto make = [](const char* picture, const char* mouseOver, float px, float py,
+                   const char* disabled = nullptr) {
         auto b = CreateSoundButton(picture, mouseOver);
         b->ScaleOnMOMax = 1.15f;
         if (disabled) b->LoadDisabled(disabled);
@@ -210,7 +213,7 @@ int TTitleScreen::LogicEnterName() {
             PlayerSelect(EnterName->TextInput.Text.empty()
                              ? EnterName->TextInput.Text
                              : std::string(1, char(std::toupper(static_cast<unsigned char>(
-                                                   EnterName->TextInput.Text[0])))) +
+                                                  EnterName->TextInput.Text[0])))) +
                                    EnterName->TextInput.Text.substr(1));
             EnterName->Kill();
             EnterName.reset();
@@ -779,7 +782,8 @@ int TTitleScreen::DrawPopupMessage(const TButton& button, const std::string& tex
 int TTitleScreen::DrawPopups() {
     mouseAboveAButton = 0;
     if (loadingGame) return 0;
-    const char* tips[] = {"Relaxed Tooltip", "Normal Tooltip", "Expert Tooltip", "Freemode Tooltip", "Extra Tooltip"};
+    const char* tips[] = {"Relaxed Tooltip", "Normal Tooltip", "Expert Tooltip", "Freemode Tooltip",
+                          "Extra Tooltip"};
     const auto buttons = ModeButtons();
     for (int i = 0; i < 5; ++i) {
         const auto& b = *buttons[size_t(i)];

@@ -55,6 +55,7 @@ public:
     int DrawPopupMessage(const TButton& button, const std::string& text);
     int DrawWelcome();
 
+    TMenuPtr Menu; // the main menu
     float x = 0, y = 0;
     TButtonPtr btnContinue, btnChangePlayer;
     int showAskNewGame = 0;
