@@ -19,6 +19,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "level_ui/gui_farm_link.h"
+#include "level_ui/tutorial.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
 
@@ -161,6 +162,20 @@ TEST_F(GameGUITest, ToolBarSwitchesModesInTheirOrder) {
         Ticks(1);
         EXPECT_EQ(link->calls, "") << what << ", next tick";
     }
+}
+
+TEST_F(GameGUITest, TutorialGateStopsTheToolsButNotTheMenu) {
+    ASSERT_TRUE(Tutorial);
+    Tutorial->Init(1);
+    Tutorial->allowClicks = 0;
+    gui->MainMenu->FindButton("shovel")->Clicked = 1;
+    Ticks(1);
+    EXPECT_EQ(link->calls, "") << "the shovel is not this step's control";
+    Key(27);
+    Ticks(1);
+    EXPECT_EQ(link->calls, "Abort DigOff SowOff DelOff SpellOff") << "Esc comes before the gate";
+    Tutorial->allowClicks = 1;
+    Tutorial->Init(0);
 }
 
 TEST_F(GameGUITest, SeedButtonsAndRightClick) {
