@@ -294,6 +294,26 @@ TEST_F(GameGUITest, BackToTheTitleScreenAndMoneyKeptForTheSave) {
     gui = std::move(GameGUI);
 }
 
+TEST_F(GameGUITest, NoPlankWhileFadingOutToTheGameScreen) {
+    const auto plankPieces = [&]() {
+        std::vector<TGuiDrawEntry> log;
+        GuiDrawLog = &log;
+        gui->DrawHUD();
+        GuiDrawLog = nullptr;
+        int n = 0;
+        for (const TGuiDrawEntry& e : log)
+            n += e.what == "fieldLeft" || e.what == "fieldRight";
+        return n;
+    };
+    EXPECT_EQ(plankPieces(), 2);
+    Game->GameFade.Init(500, 1, nullptr, 1, 0);
+    Game->DestinationTScreen = GameScreenBase;
+    EXPECT_EQ(plankPieces(), 0) << "the next level's GUI is on its way";
+    Game->DestinationTScreen = TitleScreenBase;
+    EXPECT_EQ(plankPieces(), 2) << "leaving the level still shows it";
+    Game->DestinationTScreen = nullptr;
+}
+
 // The picture and first seed button of the crops menu as drawn now.
 struct CropsMenuAt {
     float picture = -1, seed = -1;
