@@ -5,6 +5,7 @@
 #include "core/game_progress.h"
 #include "core/trophies.h"
 
+#include <array>
 #include <memory>
 
 class TSaveGame {
@@ -17,6 +18,8 @@ public:
     std::shared_ptr<TSaveGame> savegame = std::make_shared<TSaveGame>();
     int gameType = -1; // the mode being played; -1 none
     std::shared_ptr<TTrophies> trophies = std::make_shared<TTrophies>();
+    int unlockedExtraMode = 0;
+    std::array<int, 10> UnlockedComicStrips{}; // one flag per strip, strip 1 first
 };
 
 // The current player's save data; null while no player is chosen.
