@@ -64,12 +64,18 @@ bool IsBareFileName(const std::string& name) {
 
 int BubbleHeightForLines(size_t lines) {
     switch (lines) {
-    case 1: return 34;
-    case 2: return 56;
-    case 3: return 84;
-    case 4: return 112;
-    case 5: return 132;
-    default: return 56;
+    case 1:
+        return 34;
+    case 2:
+        return 56;
+    case 3:
+        return 84;
+    case 4:
+        return 112;
+    case 5:
+        return 132;
+    default:
+        return 56;
     }
 }
 
@@ -243,7 +249,8 @@ void TStripSceneObject::Logic() {
         if (!ObjectAnimation->Active && !ObjectAnimation->Finished) ObjectAnimation->Start();
         ObjectAnimation->Manage();
         TAnimation& a = *ObjectAnimation;
-        if (!SoundEffectPlayed && SoundEffect && SoundPhase != -1 && a.CurrentPhase == SoundPhase && !a.Finished) {
+        if (!SoundEffectPlayed && SoundEffect && SoundPhase != -1 && a.CurrentPhase == SoundPhase &&
+            !a.Finished) {
             if (Game) SoundChannel = Game->Channels.PlayGameSound(SoundEffect, nullptr, 1);
             SoundEffectPlayed = 1;
         }

@@ -22,8 +22,8 @@ public:
     // name that is not a bare file name, or is not in the speech folder,
     // leaves the bubble silent; it still types.
     void Init(const std::string& text, float x, float y, TBitmapFontPtr font,
-              const std::shared_ptr<TStripSceneObject>& owner, int arrowDirection, int arrowPosition, float width,
-              float height, const std::string& voFile);
+              const std::shared_ptr<TStripSceneObject>& owner, int arrowDirection, int arrowPosition,
+              float width, float height, const std::string& voFile);
     void Logic();
     void Draw();
     void Dispose();

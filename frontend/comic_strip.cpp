@@ -42,12 +42,18 @@ float LenientToFloat(const std::string& text) {
 
 int LinesToHeight(int lines) {
     switch (lines) {
-    case 1: return 34;
-    case 2: return 56;
-    case 3: return 84;
-    case 4: return 112;
-    case 5: return 132;
-    default: return 56;
+    case 1:
+        return 34;
+    case 2:
+        return 56;
+    case 3:
+        return 84;
+    case 4:
+        return 112;
+    case 5:
+        return 132;
+    default:
+        return 56;
     }
 }
 
@@ -88,7 +94,8 @@ public:
             scene_->Name = value;
         } else if (key == "TALKSTART") {
             p_ = LenientToInt(value);
-        } else if (key == "SCENELENGTH" || key == "SCENESCROLLANIMATION" || key == "BORDERS" || key == "OBJECT") {
+        } else if (key == "SCENELENGTH" || key == "SCENESCROLLANIMATION" || key == "BORDERS" ||
+                   key == "OBJECT") {
             if (!scene_) {
                 std::fprintf(stderr, "comic script: %s before the first SCENENAME is skipped\n", key.c_str());
                 return;
@@ -149,7 +156,8 @@ private:
         p_ = SaturatingAdd(p_, LenientToInt(f[16]));
         const std::vector<std::string> phases = SplitByDash(f[6]);
         if (!phases.empty()) {
-            o->ObjectAnimation = TAnimation::Create(PhaseLength(phases[0]), 0, 0, LenientToInt(f[7]) == 1 ? 1 : 0);
+            o->ObjectAnimation =
+                TAnimation::Create(PhaseLength(phases[0]), 0, 0, LenientToInt(f[7]) == 1 ? 1 : 0);
             for (size_t i = 1; i < phases.size(); ++i)
                 o->ObjectAnimation->AddPhase(PhaseLength(phases[i]));
         }
@@ -284,7 +292,8 @@ void TComicStrip::Draw() {
     }
     plat::SetColor(255, 255, 255);
     if (FadeAnimation) {
-        const float alpha = FadeAnimation->CurrentPhase == 0 ? FadeAnimation->GetRatioInv() : FadeAnimation->GetRatio();
+        const float alpha =
+            FadeAnimation->CurrentPhase == 0 ? FadeAnimation->GetRatioInv() : FadeAnimation->GetRatio();
         const float saved = plat::GetAlpha();
         plat::SetColor(0, 0, 0);
         plat::SetAlpha(alpha);

@@ -15,13 +15,19 @@ constexpr int kLastCampaignStrip = 9;
 
 TZindleFarmHighScoreList* TableOfMode(int gameType) {
     switch (gameType) {
-    case 0: return HighScoresRelaxed;
-    case 1: return HighScoresNormal;
-    case 2: return HighScoresExpert;
-    default: return nullptr;
+    case 0:
+        return HighScoresRelaxed;
+    case 1:
+        return HighScoresNormal;
+    case 2:
+        return HighScoresExpert;
+    default:
+        return nullptr;
     }
 }
 } // namespace
+
+TComicStripScreen* ComicStripScreen = nullptr;
 
 void TComicStripScreen::Init(int stripNumber) {
     ComicStripNum = stripNumber;

@@ -114,8 +114,9 @@ void TCompetitionScreen::Draw() {
         if (Font45) DrawBitmapTextLine(std::to_string(i + 1) + ". ", 335, 160 + row, *Font45);
         plat::SetColor(55, 0, 0);
         if (Font20) {
-            DrawBitmapTextLine(rank->name + " (" + Text("Rankings Worth") + " " + FormatMoney(rank->score) + ").", 380,
-                               166 + row, *Font20);
+            DrawBitmapTextLine(rank->name + " (" + Text("Rankings Worth") + " " + FormatMoney(rank->score) +
+                                   ").",
+                               380, 166 + row, *Font20);
             DrawBitmapTextLine("\"" + rank->text + "\"", 380, 196 + row, *Font20);
         }
         plat::SetColor(255, 255, 255);

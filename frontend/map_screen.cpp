@@ -4,10 +4,10 @@
 #include "core/game_globals.h"
 #include "core/morvane_game.h"
 #include "core/mouse_clicks.h"
+#include "core/screens.h"
 #include "core/ui_helpers.h"
 #include "framework/game.h"
 #include "frontend/screen_links.h"
-#include "core/screens.h"
 #include "frontend/title_screen.h"
 #include "platform/graphics.h"
 
@@ -203,7 +203,8 @@ void TMapScreen::DrawChapters() {
 }
 
 void TMapScreen::DrawChapterText() {
-    if (GameImages && GameImages->textBox) GameImages->textBox->Draw(CameraZoom.GetX(512), CameraZoom.GetY(703));
+    if (GameImages && GameImages->textBox)
+        GameImages->textBox->Draw(CameraZoom.GetX(512), CameraZoom.GetY(703));
     if (!Font25) return;
     plat::SetColor(55, 0, 0);
     DrawBitmapTextLine(ChapterText, CameraZoom.GetX(512), CameraZoom.GetY(687), *Font25, 1);
@@ -218,8 +219,8 @@ void TMapScreen::DrawMenu() {
         Menu->Draw(0, 0);
     }
     if (Font45) {
-        const std::string heading =
-            (GameText ? GameText->FindString("Map Chapter Field") : "") + " " + std::to_string(CurrentChapter);
+        const std::string heading = (GameText ? GameText->FindString("Map Chapter Field") : "") + " " +
+                                    std::to_string(CurrentChapter);
         DrawBitmapTextLine(heading, CameraZoom.GetX(512), CameraZoom.GetY(27), *Font45, 1, 0, 1);
     }
     plat::SetAlpha(1);

@@ -10,7 +10,8 @@
 inline TDialogOKPtr CaptureScreenshot() {
     if (Game) Game->Mouse.On();
     const std::string caption = GameText ? GameText->FindString("Saved Screenshot Windows") : std::string();
-    auto dialog = TDialogOK::Create(caption, GameImages && GameImages->dialog ? GameImages->dialog->image : nullptr);
+    auto dialog =
+        TDialogOK::Create(caption, GameImages && GameImages->dialog ? GameImages->dialog->image : nullptr);
     dialog->Start();
     return dialog;
 }

@@ -15,14 +15,22 @@ public:
     MVImagePtr GetImage() const {
         if (!GameImages) return nullptr;
         switch (imageid) {
-        case 1: return GameImages->character2;
-        case 2: return GameImages->character3;
-        case 3: return GameImages->character4;
-        case 4: return GameImages->character5;
-        case 5: return GameImages->character8;
-        case 6: return GameImages->character11;
-        case 7: return GameImages->character12;
-        default: return GameImages->character1;
+        case 1:
+            return GameImages->character2;
+        case 2:
+            return GameImages->character3;
+        case 3:
+            return GameImages->character4;
+        case 4:
+            return GameImages->character5;
+        case 5:
+            return GameImages->character8;
+        case 6:
+            return GameImages->character11;
+        case 7:
+            return GameImages->character12;
+        default:
+            return GameImages->character1;
         }
     }
 
@@ -38,7 +46,9 @@ class TSideQuest {
 public:
     // Four different rivals above the heroine's own farm.
     void MakeRankings() {
-        auto text = [](const std::string& key) { return GameText ? GameText->FindString(key) : std::string(); };
+        auto text = [](const std::string& key) {
+            return GameText ? GameText->FindString(key) : std::string();
+        };
         std::array<int, 4> drawn{};
         static constexpr int kScores[4] = {500000, 300000, 150000, 50000};
         for (int i = 0; i < 4; ++i) {
