@@ -114,7 +114,8 @@ void TTalkBubble::Init(const std::string& text, float x, float y, TBitmapFontPtr
     if (!VoFile.empty()) {
         const std::string folder = Game ? Game->SpeechPath : std::string();
         std::optional<std::vector<uint8_t>> bytes;
-        if (IsBareFileName(VoFile)) bytes = plat::ReadFileBytes(folder + VoFile);
+        if (IsBareFileName(VoFile))
+            if (auto path = plat::FindFileNoCase(folder, VoFile)) bytes = plat::ReadFileBytes(*path);
         plat::SoundPtr sound = bytes ? plat::LoadSound(*bytes, false) : nullptr;
         if (sound) {
             VoSound = std::make_shared<TGameSound>();
@@ -186,7 +187,7 @@ void TTalkBubble::Draw() {
         DrawCatalogue(im.bubbleBottomRight, right, bottom + 4);
         for (int i = 0; i < CountHorizontal; ++i) {
             DrawCatalogue(im.bubbleTop, X + 3 + float(i) * tw, Y - 5);
-            if (i < ArrowPosition - 1 || i > ArrowPosition + 1)
+            if (DrawsBottomTile(i))
                 DrawCatalogue(im.bubbleBottom, X + 3 + float(i) * tw, bottom + 5);
         }
         for (int j = 0; j < CountVertical; ++j) {

@@ -31,6 +31,8 @@ public:
     // The part of the text shown now: typed along the owner's phase 2 when
     // the bubble has a voice-over, whole otherwise.
     std::string ShownText() const;
+    // Bottom-edge tiles leave a gap of three for the arrow.
+    bool DrawsBottomTile(int i) const { return i < ArrowPosition - 1 || i > ArrowPosition + 1; }
 
     std::weak_ptr<TStripSceneObject> StripSceneObject;
     std::string Text;

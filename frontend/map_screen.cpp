@@ -211,13 +211,22 @@ void TMapScreen::DrawChapterText() {
     plat::SetColor(255, 255, 255);
 }
 
+float TMapScreen::HeadingAlpha() const {
+    if (!ZoomAnimation) return 1;
+    const float r = ZoomAnimation->GetRatioInv();
+    return r < 0.25f ? 1 - 4 * r : 0;
+}
+
+float TMapScreen::BlackAlpha() const {
+    if (!ZoomAnimation || ZoomAnimation->GetRatioInv() < 0.66f) return 0;
+    return (ZoomAnimation->GetRatioInv() - 0.66f) * 3;
+}
+
 void TMapScreen::DrawMenu() {
-    if (ZoomAnimation) {
-        const float r = ZoomAnimation->GetRatioInv();
-        plat::SetAlpha(r < 0.25f ? 1 - 4 * r : 0);
-    } else if (Menu) {
+    if (ZoomAnimation)
+        plat::SetAlpha(HeadingAlpha());
+    else if (Menu)
         Menu->Draw(0, 0);
-    }
     if (Font45) {
         const std::string heading = (GameText ? GameText->FindString("Map Chapter Field") : "") + " " +
                                     std::to_string(CurrentChapter);
@@ -227,10 +236,10 @@ void TMapScreen::DrawMenu() {
 }
 
 void TMapScreen::DrawZoom() {
-    if (ZoomAnimation && ZoomAnimation->GetRatioInv() >= 0.66f) {
+    if (BlackAlpha() > 0) {
         plat::SetScale(1, 1);
         plat::SetColor(0, 0, 0);
-        plat::SetAlpha((ZoomAnimation->GetRatioInv() - 0.66f) * 3);
+        plat::SetAlpha(BlackAlpha());
         plat::DrawRect(0, 0, 1024, 768);
         plat::SetAlpha(1);
         plat::SetColor(255, 255, 255);

@@ -47,6 +47,10 @@ public:
     void LogicMenu();
     void GoContinue();
     void GoMainMenu();
+    // The heading's alpha and the black cover's alpha at this point of the
+    // zoom (1 and 0 without one).
+    float HeadingAlpha() const;
+    float BlackAlpha() const;
 
     TMenuPtr Menu;
     int CurrentChapter = 0; // 1 to 8

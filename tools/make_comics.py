@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the nine comic strip scripts content/pak/comic1.dat ... comic9.dat
-and their bubble texts, content/pak/comicstrip.txt.
+"""Writes the comic strip scripts content/pak/comic1.dat ... comic10.dat (nine
+for the campaign, the tenth an epilogue for the trophy room) and their bubble texts, content/pak/comicstrip.txt.
 
 The output is committed; run again after changing the strips below. Each
 bubble gets its voice-over "comicN_K.ogg", spoken at build time.
@@ -217,6 +217,14 @@ s.obj("FATHER", "comicfather3", 800, 450)
 s.obj("THEEND", "comictheend1", 512, 380, "9500-800-#SL#", fadein=1)
 s.say("MOTHERMOUTHO2", 220, 450, "We are so proud of you!")
 s.say("FATHERMOUTHF1", 800, 450, "Hooray for the best farm!")
+strips.append(s)
+
+# 10: the epilogue, unlocked by the last strip and replayed from the trophy room.
+s = Strip(10)
+s.scene("Evening", 9000)
+s.obj("HILLSBACK", "comicbackhills1", 512, 384)
+s.obj("CAT", "comiccat2", 512, 540, "0-800-#SL#", fadein=1)
+s.caption("The farm sleeps. Thank you for playing!", 512, 180)
 strips.append(s)
 
 texts = []
