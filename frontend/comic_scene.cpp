@@ -187,8 +187,7 @@ void TTalkBubble::Draw() {
         DrawCatalogue(im.bubbleBottomRight, right, bottom + 4);
         for (int i = 0; i < CountHorizontal; ++i) {
             DrawCatalogue(im.bubbleTop, X + 3 + float(i) * tw, Y - 5);
-            if (DrawsBottomTile(i))
-                DrawCatalogue(im.bubbleBottom, X + 3 + float(i) * tw, bottom + 5);
+            if (DrawsBottomTile(i)) DrawCatalogue(im.bubbleBottom, X + 3 + float(i) * tw, bottom + 5);
         }
         for (int j = 0; j < CountVertical; ++j) {
             DrawCatalogue(im.bubbleLeft, X - 4, Y + 3 + float(j) * lh);

@@ -41,7 +41,8 @@ class ComicScript : public ::testing::Test {
 protected:
     TGame game;
     TSoundBank bank;
-    std::string folder = (fs::temp_directory_path() / ("zf-comic-" + std::to_string(::getpid()))).string() + "/";
+    std::string folder =
+        (fs::temp_directory_path() / ("zf-comic-" + std::to_string(::getpid()))).string() + "/";
     std::vector<std::string> fatal;
 
     void SetUp() override {
@@ -90,7 +91,8 @@ std::string Obj(const std::string& name, const std::string& phases, int add = 0)
     return "OBJECT=" + name + ",0,,1,10,20," + phases + ",0,-1,0,0,-1,-1,,-1,," + std::to_string(add) + "\n";
 }
 // The same with the seven bubble fields (an empty last field would be no field).
-std::string Talk(const std::string& name, const std::string& phases, int add = 0, const std::string& vo = "none.ogg") {
+std::string Talk(const std::string& name, const std::string& phases, int add = 0,
+                 const std::string& vo = "none.ogg") {
     std::string line = Obj(name, phases, add);
     line.pop_back();
     return line + ",Hi,1,0,3,100,1," + vo + "\n";
@@ -103,21 +105,28 @@ TEST_F(ComicScript, RunningPositionAndSceneLengthGiveThePhases) {
         std::vector<int> phases; // of the object "T", in ms
     };
     const Case cases[] = {
-        {"#CP# after TALKSTART and an add", "SCENENAME=a\nTALKSTART=2000\n" + Obj("T", "#CP#-100", 500),
+        {"#CP# after TALKSTART and an add",
+         "SCENENAME=a\nTALKSTART=2000\n" + Obj("T", "#CP#-100", 500),
          {2500, 100}},
-        {"#SL# is the scene length and 500", "SCENENAME=a\nSCENELENGTH=8000\n" + Obj("T", "0-#SL#"), {0, 8500}},
+        {"#SL# is the scene length and 500",
+         "SCENENAME=a\nSCENELENGTH=8000\n" + Obj("T", "0-#SL#"),
+         {0, 8500}},
         {"17 fields: no bubble, P keeps its add",
-         "SCENENAME=a\nTALKSTART=1000\n" + Obj("A", "50-50", 200) + Obj("T", "#CP#"), {1200}},
+         "SCENENAME=a\nTALKSTART=1000\n" + Obj("A", "50-50", 200) + Obj("T", "#CP#"),
+         {1200}},
         {"23 fields are still no bubble",
          "SCENENAME=a\nTALKSTART=1000\nOBJECT=A,0,,1,0,0,50,0,-1,0,0,-1,-1,,-1,,200,Hi,1,0,3,100\n" +
              Obj("T", "#CP#"),
          {1200}},
         {"24 fields: P is the bubble's whole timeline",
-         "SCENENAME=a\nTALKSTART=1000\n" + Talk("A", "#CP#-300-2000", 100) + Obj("T", "#CP#"), {3400}},
+         "SCENENAME=a\nTALKSTART=1000\n" + Talk("A", "#CP#-300-2000", 100) + Obj("T", "#CP#"),
+         {3400}},
         {"333 ms counts as 330 in the total", "SCENENAME=a\n" + Talk("A", "333") + Obj("T", "#CP#"), {330}},
         {"neither P nor L is reset by a new scene",
-         "SCENENAME=a\nSCENELENGTH=700\nTALKSTART=900\nSCENENAME=b\n" + Obj("T", "#CP#-#SL#"), {900, 1200}},
-        {"sums stop at the int range", "SCENENAME=a\nTALKSTART=2147483000\n" + Obj("T", "#CP#", 5000),
+         "SCENENAME=a\nSCENELENGTH=700\nTALKSTART=900\nSCENENAME=b\n" + Obj("T", "#CP#-#SL#"),
+         {900, 1200}},
+        {"sums stop at the int range",
+         "SCENENAME=a\nTALKSTART=2147483000\n" + Obj("T", "#CP#", 5000),
          {CalcMilliSecsFromFrames(int(MsToTicks(float(INT_MAX))))}},
         {"lenient numbers; a minus splits", "SCENENAME=a\n" + Obj("T", " 40x- -20-abc"), {40, 0, 20, 0}},
     };
@@ -138,21 +147,23 @@ TEST_F(ComicScript, LinesAreReadByTheirKeyAndFieldCount) {
         bool scroll;
     };
     const Case cases[] = {
-        {"lower-case keys", "scenename=a\nborders=0,1\nobject=T,0,,1,0,0,1,0,-1,0,0,-1,-1,,-1,,0\n", 1, 1, 0, 1,
-         false},
-        {"no '=', unknown keys and 'a==b' are skipped", "SCENENAME=a\nBORDERS 0,0\nCOLOR=1,2\nBORDERS==0,0\n", 1, 0, 1,
+        {"lower-case keys", "scenename=a\nborders=0,1\nobject=T,0,,1,0,0,1,0,-1,0,0,-1,-1,,-1,,0\n", 1, 1, 0,
          1, false},
-        {"a trailing comma adds no field", "SCENENAME=a\nBORDERS=0,\nOBJECT=T,0,,1,0,0,1,0,-1,0,0,-1,-1,,-1,,\n", 1,
-         0, 1, 1, false},
-        {"five scroll fields are too few", "SCENENAME=a\nSCENESCROLLANIMATION=0,0,10,10,100\n", 1, 0, 1, 1, false},
-        {"six scroll fields make a scroll", "SCENENAME=a\nSCENESCROLLANIMATION=0,0,10,10,100,200\n", 1, 0, 1, 1,
-         true},
+        {"no '=', unknown keys and 'a==b' are skipped", "SCENENAME=a\nBORDERS 0,0\nCOLOR=1,2\nBORDERS==0,0\n",
+         1, 0, 1, 1, false},
+        {"a trailing comma adds no field",
+         "SCENENAME=a\nBORDERS=0,\nOBJECT=T,0,,1,0,0,1,0,-1,0,0,-1,-1,,-1,,\n", 1, 0, 1, 1, false},
+        {"five scroll fields are too few", "SCENENAME=a\nSCENESCROLLANIMATION=0,0,10,10,100\n", 1, 0, 1, 1,
+         false},
+        {"six scroll fields make a scroll", "SCENENAME=a\nSCENESCROLLANIMATION=0,0,10,10,100,200\n", 1, 0, 1,
+         1, true},
         {"CR LF line ends", "SCENENAME=a\r\nBORDERS=1,0\r\n" + Obj("T", "1"), 1, 1, 1, 0, false},
         {"lines before the first scene have none",
-         Obj("T", "1") + "BORDERS=0,0\nSCENELENGTH=10\nSCENESCROLLANIMATION=0,0,1,1,1,1\nSCENENAME=a\n", 1, 0, 1, 1,
-         false},
+         Obj("T", "1") + "BORDERS=0,0\nSCENELENGTH=10\nSCENESCROLLANIMATION=0,0,1,1,1,1\nSCENENAME=a\n", 1, 0,
+         1, 1, false},
         {"no scene at all", "TALKSTART=5\n" + Obj("T", "1"), 0, 0, 1, 1, false},
-        {"scenes in script order", "SCENENAME=a\nSCENENAME=b\n" + Obj("T", "1") + Obj("U", "1"), 2, 2, 1, 1, false},
+        {"scenes in script order", "SCENENAME=a\nSCENENAME=b\n" + Obj("T", "1") + Obj("U", "1"), 2, 2, 1, 1,
+         false},
     };
     for (const Case& c : cases) {
         TComicStrip strip = Read(c.script);
@@ -173,9 +184,14 @@ TEST_F(ComicScript, OnlyABareFileNameOfTheSpeechFolderIsAVoiceOver) {
         bool voiced;
     };
     const Case cases[] = {
-        {"hello.wav", true},   {"HELLO.WAV", true}, {"../speech/hello.wav", false},
-        {folder + "speech/hello.wav", false}, {"speech\\hello.wav", false}, {"c:hello.wav", false},
-        {"hel\tlo.wav", false}, {"missing.ogg", false},
+        {"hello.wav", true},
+        {"HELLO.WAV", true},
+        {"../speech/hello.wav", false},
+        {folder + "speech/hello.wav", false},
+        {"speech\\hello.wav", false},
+        {"c:hello.wav", false},
+        {"hel\tlo.wav", false},
+        {"missing.ogg", false},
     };
     for (const Case& c : cases) {
         TComicStrip strip = Read("SCENENAME=a\n" + Talk("T", "0-10-10", 0, c.file));
