@@ -1,104 +1,53 @@
 #pragma once
-// The high-score table of one game mode: the ten best campaign results, best
-// first, kept in the profiles folder as "<name>.hsdat".
-#include "core/game_globals.h"
-#include "framework/fatal_error.h"
-#include "framework/game.h"
-#include "platform/files.h"
-
+// The high-score tables of relaxed, normal and expert mode: the ten best
+// campaign results of each, best first, kept in the profiles folder as
+// name + ".hsdat".
 #include <cstdint>
 #include <list>
+#include <span>
 #include <string>
 #include <vector>
 
 class TZindleFarmHighScore {
 public:
-    std::string Name;
+    std::string Name; // UTF-8
     int Score = 0;
 };
 
-class TZindleFarmHighScoreList : public std::list<TZindleFarmHighScore> {
+class TZindleFarmHighScoreList {
 public:
     static constexpr int numPositions = 10;
-    // Added to every name byte on disk, so the file is not plain text.
-    static constexpr uint8_t kNameShift = 0x2A;
+    // Added to each character's low 8 bits on disk. With 0x81 only character
+    // 127, which no name holds, turns into the byte 0 that ends a name.
+    static constexpr uint8_t NameShift = 0x81;
+    // The longest name the reader takes, in bytes; a longer run ends reading.
+    static constexpr size_t MaxNameBytes = 255;
 
-    void Create(const std::string& name, int maxNameLength) {
-        clear();
-        Name = name;
-        filepath = (Game ? Game->ProfilePath : std::string()) + name + ".hsdat";
-        MaxNameLength = maxNameLength;
-    }
+    // Empties the table and names its file in the profiles folder.
+    void Create(const std::string& name, int maxNameLength);
+    // Reads the table's file; a missing file gets the ten default entries,
+    // written at once.
+    void Load();
+    // Writes the table atomically; a failed write takes the fatal road with
+    // "Failed Save File" and the path, and leaves the old file as it was.
+    void Save() const;
+    // Ten entries named "Highscore Name 1".."10" with score 0, then Save.
+    void CreateDefault();
+    void Add(const std::string& name, int score);
+    // 1 when the score entered the table (at most ten entries stay), else 0.
+    int Insert(const std::string& name, int score);
+    // The place 1-10 a score would take, 0 when it would not enter.
+    int GetPosition(int score) const;
 
-    void Load() {
-        clear();
-        const auto bytes = plat::ReadFileBytes(filepath);
-        if (!bytes) {
-            CreateDefault();
-            return;
-        }
-        size_t i = 0;
-        while (i < bytes->size()) {
-            std::string entryName;
-            while (i < bytes->size() && uint8_t((*bytes)[i] - kNameShift) != 0)
-                entryName += char(uint8_t((*bytes)[i++] - kNameShift));
-            if (i < bytes->size()) ++i; // the end of the name
-            if (i + 4 > bytes->size()) break;
-            const uint32_t v = uint32_t((*bytes)[i]) | uint32_t((*bytes)[i + 1]) << 8 |
-                               uint32_t((*bytes)[i + 2]) << 16 | uint32_t((*bytes)[i + 3]) << 24;
-            i += 4;
-            Add(entryName, int32_t(v));
-        }
-    }
+    // The file's bytes for these entries, and the entries of a file's bytes:
+    // the reader stops after ten entries, at a name longer than MaxNameBytes
+    // or at an entry cut short, keeping the whole entries before.
+    static std::vector<uint8_t> Encode(const std::list<TZindleFarmHighScore>& entries);
+    static std::list<TZindleFarmHighScore> Decode(std::span<const uint8_t> bytes);
 
-    void Save() const {
-        std::vector<uint8_t> out;
-        for (const auto& e : *this) {
-            for (char c : e.Name)
-                out.push_back(uint8_t(uint8_t(c) + kNameShift));
-            out.push_back(kNameShift); // a shifted 0 ends the name
-            const uint32_t v = uint32_t(e.Score);
-            for (int b = 0; b < 4; ++b)
-                out.push_back(uint8_t(v >> (8 * b)));
-        }
-        if (!plat::WriteFileAtomic(filepath, out))
-            FatalError((GameText ? GameText->FindString("Failed Save File") : std::string()) + filepath, 1);
-    }
-
-    void CreateDefault() {
-        clear();
-        for (int i = 1; i <= numPositions; ++i)
-            Add(GameText ? GameText->FindString("Highscore Name " + std::to_string(i)) : std::string(), 0);
-        Save();
-    }
-
-    void Add(const std::string& name, int score) { push_back({name, score}); }
-
-    // 1 when the entry was entered; equal scores keep their order.
-    int Insert(const std::string& name, int score) {
-        auto it = begin();
-        while (it != end() && it->Score >= score)
-            ++it;
-        if (it == end() && size() == size_t(numPositions)) return 0;
-        insert(it, {name, score});
-        while (size() > size_t(numPositions))
-            pop_back();
-        return 1;
-    }
-
-    // The place 1-10 the score would take, 0 when it would not enter.
-    int GetPosition(int score) const {
-        int place = 1;
-        for (const auto& e : *this) {
-            if (e.Score < score) break;
-            ++place;
-        }
-        return place <= numPositions ? place : 0;
-    }
-
-    std::string Name;
+    std::list<TZindleFarmHighScore> Entries; // best first
     std::string filepath;
-    int MaxNameLength = 10;
+    int MaxNameLength = 10; // for the name entry; the table itself ignores it
 };
 
 extern TZindleFarmHighScoreList* HighScoresRelaxed;

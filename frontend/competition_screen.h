@@ -24,7 +24,7 @@ public:
     void DrawChapter(int chapter);
 
     TMenuPtr Menu;
-    TDialogOKPtr OKInput;      // the screenshot message while it is open
+    std::shared_ptr<TDialog> OKInput; // the screenshot message while it is open
     int takeTheScreenshot = 0; // 1 while a screenshot is pending
     std::shared_ptr<TAnimation> ScreenshotAnimation;
     int HasLeft = 0;

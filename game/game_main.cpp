@@ -11,6 +11,7 @@
 #include "core/mouse_clicks.h"
 #include "core/pak_media.h"
 #include "core/progress_hooks.h"
+#include "core/profile.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "core/text_source.h"
@@ -29,6 +30,7 @@
 #include "game/game_screen.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -113,12 +115,28 @@ void CreateSingletons() {
     ScreenHeight = 768;
     ScreenCentreX = ScreenWidth / 2;
     ScreenCentreY = ScreenHeight / 2;
-    // Until player profiles exist, one player plays from start-up on.
-    CurrentSaveData = std::make_shared<TSaveData>();
+    // Until the title screen chooses players, one player plays from start-up on.
+    SetCurrentPlayer(MVProfile::Create("Player"));
     SetCampaignSwitch(SwitchToCampaignScreen);
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
+    };
+    TrophyHooks().CurrentSaveData = [] { return CurrentSaveData.get(); };
+    ProgressHooks().TrophyHarvestedItem = [](int code) {
+        if (!CurrentSaveData) return;
+        if (!CurrentSaveData->trophies) CurrentSaveData->trophies = std::make_shared<TTrophies>();
+        CurrentSaveData->trophies->HarvestedItem(code, 0);
+    };
+    // Until the title screen's dialogs exist, the screenshot's news comes in
+    // a message box, which waits for its OK by itself.
+    ScreenshotDialogs().MessageDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, false);
+        return nullptr;
+    };
+    ScreenshotDialogs().ErrorDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, true);
+        return nullptr;
     };
 }
 
@@ -146,8 +164,12 @@ void DestroySingletons() {
     LevelMessages = nullptr;
     SharedState = nullptr;
     GamePlay.reset();
-    CurrentSaveData.reset();
+    SetCurrentPlayer(nullptr);
+    SaveGameHooks() = TSaveGameHooks{};
+    LoadingSaveGame = 0;
     ProgressHooks() = TProgressHooks{};
+    TrophyHooks() = TTrophyHooks{};
+    ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
     Config.reset();
     PakFiles.reset();

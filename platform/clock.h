@@ -2,20 +2,33 @@
 // The millisecond clock and the random generator the whole game uses.
 // Both can be replaced in tests so that runs are repeatable.
 #include <cstdint>
+#include <optional>
 
 namespace plat {
 
 // Milliseconds of steady time since an arbitrary start (64-bit, never wraps).
 int64_t MilliSecs();
 
+// A local calendar date and time, to the second (month and day from 1,
+// hour 0-23).
+struct LocalDateTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
+
 // A clock source; tests install a fake one that they step by hand.
 class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual int64_t NowMs() = 0;
+    // The local date and time; nullopt leaves it to the system clock.
+    virtual std::optional<LocalDateTime> LocalNow() { return std::nullopt; }
 };
 // nullptr restores the real steady clock. The caller keeps ownership.
 void SetClockSource(ClockSource* source);
+
+// The local date and time now, from the clock source when it gives one.
+LocalDateTime LocalNow();
 
 // Sleeps for the given time; a fake clock source makes this a no-op.
 void Delay(int ms);
