@@ -2,6 +2,7 @@
 
 #include "core/game_globals.h"
 #include "core/high_scores.h"
+#include "core/profile.h"
 #include "core/save_data.h"
 #include "framework/fatal_error.h"
 #include "framework/game.h"
@@ -41,7 +42,7 @@ void TComicStripScreen::Init(int stripNumber) {
     const TGameProgress* progress = CurrentGameProgress();
     if (!table || !progress) return;
     if (table->GetPosition(progress->Score) != 0) {
-        table->Insert(Game ? Game->ProfileName : std::string(), progress->Score);
+        table->Insert(CurrentPlayer ? CurrentPlayer->Name : std::string(), progress->Score);
         table->Save();
     }
 }

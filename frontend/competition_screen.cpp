@@ -66,6 +66,7 @@ void TCompetitionScreen::LogicMenu() {
     }
     if (takeTheScreenshot) {
         // Neither the buttons nor Escape act until the picture is taken.
+        KeyHitChecked(27);
         ScreenshotAnimation->Manage();
         if (ScreenshotAnimation->Finished) {
             ScreenshotAnimation = nullptr;
