@@ -49,7 +49,7 @@ TEST_F(FrontendScreenshots, ComicStrips) {
     Shot("strip1_birds_over_bar");
     OpenStrip(4);
     ComicStripScreen->ComicStrip->NextScreen();
-    RunMs(1000 + 1000 + 5600 + 3000 - 2500 + 800);
+    RunMs(1000 + 5200); // the fade, then the second bubble typing under the first
     Shot("strip4_two_bubbles");
     OpenStrip(9);
     ComicStripScreen->ComicStrip->NextScreen();
