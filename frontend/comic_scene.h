@@ -32,7 +32,7 @@ public:
     // the bubble has a voice-over, whole otherwise.
     std::string ShownText() const;
     // Bottom-edge tiles leave a gap of three for the arrow.
-    bool DrawsBottomTile(int i) const { return i < ArrowPosition - 1 || i > ArrowPosition + 1; }
+    bool DrawsBottomTile(int i) const { return i < ArrowPosition - 1LL || i > ArrowPosition + 1LL; }
 
     std::weak_ptr<TStripSceneObject> StripSceneObject;
     std::string Text;
