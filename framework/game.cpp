@@ -237,7 +237,11 @@ void TGame::ScreenChange() {
 
 void TGame::ChangeScreenTo(TScreen* screen, int fadeMs) {
     DestinationTScreen = screen;
-    if (Fade) GameFade.Init(fadeMs, 1, nullptr, 1);
+    if (!Fade) return;
+    // A running fade would ignore the fade-out, and without one the change
+    // never comes.
+    if (GameFade.Active) GameFade.Finish();
+    GameFade.Init(fadeMs, 1, nullptr, 1);
 }
 
 void TGame::ScreenDraw() {

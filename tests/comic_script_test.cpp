@@ -77,11 +77,11 @@ protected:
                 if (o->Name == name) return o;
         return nullptr;
     }
-    static std::vector<int> PhasesMs(const TStripSceneObject& o) {
-        std::vector<int> ms;
+    static std::vector<int64_t> PhasesMs(const TStripSceneObject& o) {
+        std::vector<int64_t> ms;
         if (!o.ObjectAnimation) return ms;
         for (int i = 0; i < o.ObjectAnimation->TotalPhases; ++i)
-            ms.push_back(CalcMilliSecsFromFrames(int(o.ObjectAnimation->Length[size_t(i)])));
+            ms.push_back(int64_t(o.ObjectAnimation->Length[size_t(i)]) * kMsPerTick);
         return ms;
     }
 };
@@ -102,7 +102,7 @@ TEST_F(ComicScript, RunningPositionAndSceneLengthGiveThePhases) {
     struct Case {
         const char* what;
         std::string script;
-        std::vector<int> phases; // of the object "T", in ms
+        std::vector<int64_t> phases; // of the object "T", in ms
     };
     const Case cases[] = {
         {"#CP# after TALKSTART and an add",
@@ -127,7 +127,7 @@ TEST_F(ComicScript, RunningPositionAndSceneLengthGiveThePhases) {
          {900, 1200}},
         {"sums stop at the int range",
          "SCENENAME=a\nTALKSTART=2147483000\n" + Obj("T", "#CP#", 5000),
-         {CalcMilliSecsFromFrames(int(MsToTicks(float(INT_MAX))))}},
+         {int64_t(MsToTicks(float(INT_MAX))) * kMsPerTick}},
         {"lenient numbers; a minus splits", "SCENENAME=a\n" + Obj("T", " 40x- -20-abc"), {40, 0, 20, 0}},
     };
     for (const Case& c : cases) {
