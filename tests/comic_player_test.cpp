@@ -106,6 +106,14 @@ TEST_F(ComicPlayer, TheLastSceneTimerEndsTheStripWithoutAFade) {
     EXPECT_EQ(Game->DestinationTScreen, FrontendGameScreen);
 }
 
+TEST_F(ComicPlayer, AScriptWithoutASceneEndsAtOnce) {
+    TComicStrip& strip = Play("TALKSTART=5\nOBJECT=A,0,,1,0,0,1,0,-1,0,0,-1,-1,,-1,,0\n");
+    h.Ticks(1);
+    EXPECT_TRUE(strip.Ended());
+    EXPECT_EQ(Game->DestinationTScreen, FrontendGameScreen);
+    EXPECT_EQ(Progress().ScreenListIndex, startIndex + 1);
+}
+
 // Skip clicked, Escape and Enter (the go-on button) all in one tick.
 void ComicPlayer::EndInOneTick(int returnScreen, TScreen* destination, int indexAdded) {
     TComicStrip& strip = Play(kThreeScenes, returnScreen);
