@@ -95,7 +95,6 @@ void TCompetitionScreen::GoBack() {
 
 void TCompetitionScreen::Draw() {
     DrawBackground();
-    DrawMenu();
     DrawChapters();
     if (GameImages && GameImages->backgroundPopup) {
         plat::SetScale(1.3f, 1.5f);
@@ -133,6 +132,8 @@ void TCompetitionScreen::Draw() {
         }
     }
     plat::SetColor(255, 255, 255);
+    // Over the popup, which reaches the bottom of the screen.
+    DrawMenu();
     if (OKInput) OKInput->Draw();
 }
 
