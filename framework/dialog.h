@@ -4,6 +4,7 @@
 // per frame; Manage gives 0 while the dialog is open, then its result: 1 for
 // OK or Yes, -1 for Cancel or No.
 #include "framework/bitmap_font.h"
+#include "framework/color.h"
 #include "framework/game_image.h"
 #include "framework/menu.h"
 #include "platform/image_font.h"
@@ -12,11 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct TColor {
-    float r = 255, g = 255, b = 255, a = 1;
-    static TColor Create(float r, float g, float b, float a = 1) { return TColor{r, g, b, a}; }
-};
 
 struct TShadow {
     float x = 0, y = 0, alpha = 0; // alpha 0: no shadow
