@@ -43,7 +43,6 @@ protected:
     TSoundBank bank;
     std::string folder =
         (fs::temp_directory_path() / ("zf-comic-" + std::to_string(::getpid()))).string() + "/";
-    std::vector<std::string> fatal;
 
     void SetUp() override {
         fs::create_directories(folder + "speech");
@@ -54,10 +53,8 @@ protected:
         bank.sounds["KNOCK"] = std::make_shared<TGameSound>();
         SoundBank = &bank;
         ComicStripText = MVGameText::FromText("[TEXT]\nHi\nHello\nthere\n", "comicstrip.txt");
-        plat::SetNotifyHook([this](const std::string& text, bool) { fatal.push_back(text); });
     }
     void TearDown() override {
-        plat::SetNotifyHook(nullptr);
         ImageDB.reset();
         SoundBank = nullptr;
         ComicStripText.reset();
@@ -220,20 +217,25 @@ TEST_F(ComicScript, PicturesSoundsAndAnimationsByName) {
     EXPECT_FALSE(a->TalkBubble);
     EXPECT_FALSE(b->Image) << "an unknown picture is none";
     EXPECT_FALSE(b->ImageAnimation) << "an unknown frame animation is none";
-    EXPECT_TRUE(fatal.empty());
 
-    EXPECT_THROW(Read("SCENENAME=a\nOBJECT=A,0,,1,0,0,1,0,-1,0,0,-1,-1,,1,thunder,0\n"), TFatalError);
-    ASSERT_EQ(fatal.size(), 1u);
-    EXPECT_NE(fatal[0].find("thunder"), std::string::npos);
+    try {
+        Read("SCENENAME=a\nOBJECT=A,0,,1,0,0,1,0,-1,0,0,-1,-1,,1,thunder,0\n");
+        ADD_FAILURE() << "an unknown sound is fatal";
+    } catch (const TFatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("thunder"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ComicScript, AMissingScriptIsFatal) {
     PakFiles = TPakFileManager::Create(folder, ".pak");
     ResourcesPath = folder;
     TComicStripScreen screen;
-    EXPECT_THROW(screen.LoadComicStrip(3), TFatalError);
-    ASSERT_EQ(fatal.size(), 1u);
-    EXPECT_EQ(fatal[0], "Could not read file '" + folder + "comic3.dat'");
+    try {
+        screen.LoadComicStrip(3);
+        ADD_FAILURE() << "a missing script is fatal";
+    } catch (const TFatalError& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not read file '" + folder + "comic3.dat'");
+    }
 }
 
 } // namespace
