@@ -89,7 +89,7 @@ void TCompetitionScreen::LogicMenu() {
 void TCompetitionScreen::GoBack() {
     if (HasLeft) return;
     HasLeft = 1;
-    FadeOutToScreen(FrontendGameScreen, 0);
+    FadeOutToScreen(GameScreenBase, 0);
     if (MorvaneGame) MorvaneGame->SoundStop();
 }
 

@@ -123,6 +123,7 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    GameScreenBase = GameScreen;
     g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
     ComicStripScreen = g_own.comicStripScreen.get();
     g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
@@ -133,7 +134,6 @@ void CreateSingletons() {
     CompetitionScreen = g_own.competitionScreen.get();
     g_own.trophyRoomScreen = std::make_unique<TTrophyRoomScreen>();
     TrophyRoomScreen = g_own.trophyRoomScreen.get();
-    FrontendGameScreen = GameScreen;
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -183,12 +183,12 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    GameScreenBase = nullptr;
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
     CompetitionScreen = nullptr;
     TrophyRoomScreen = nullptr;
-    FrontendGameScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
