@@ -156,3 +156,7 @@ extern TGame* Game;
 // The framework's exit screen: made the destination, it ends the program
 // through the normal way out once the fade to it is over.
 TScreen* ExitScreen();
+// Key queries of the screens and windows: a hit is consumed by the query, so
+// an Escape a window read is not dispatched to the screen as well.
+int KeyHitChecked(int code);
+bool KeyDownChecked(int code);

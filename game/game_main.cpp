@@ -21,6 +21,7 @@
 #include "framework/fatal_error.h"
 #include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
+#include "frontend/competition_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/options_window.h"
 #include "frontend/screen_links.h"
@@ -65,6 +66,7 @@ struct Singletons {
     std::unique_ptr<TMapScreen> mapScreen;
     std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
     std::unique_ptr<TOptionsWindow> optionsWindow;
+    std::unique_ptr<TCompetitionScreen> competitionScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -134,7 +136,8 @@ void CreateSingletons() {
     TrophyRoomScreen = g_own.trophyRoomScreen.get();
     g_own.optionsWindow = std::make_unique<TOptionsWindow>();
     OptionsWindow = g_own.optionsWindow.get();
-    FrontendGameScreen = GameScreen;
+    g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
+    CompetitionScreen = g_own.competitionScreen.get();
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -193,7 +196,8 @@ void DestroySingletons() {
     MapScreen = nullptr;
     TrophyRoomScreen = nullptr;
     OptionsWindow = nullptr;
-    FrontendGameScreen = nullptr;
+
+    CompetitionScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
