@@ -304,8 +304,20 @@ void QuitGame(int saveGame) {
     plat::AppEnd(0);
 }
 
+// Without a display SDL would fall back to a driver that draws unseen, and the
+// game would run for ever where nobody can see or close it. Checked before
+// anything is written: the error log is the one file this leaves.
+void RefuseToRunWithoutADisplay() {
+    const std::string reason = plat::NoDisplayReason();
+    if (reason.empty()) return;
+    SetErrorLogFolder(plat::UserDataFolder() + kSubPath + "/");
+    HandleFatalException(reason);
+    plat::AppEnd(1);
+}
+
 void GameMain() {
     CreateSingletons();
+    RefuseToRunWithoutADisplay();
     if (!plat::AcquireSingleInstance(kTitle)) plat::AppEnd(0);
     plat::SeedRnd(plat::MilliSecs());
     plat::InstallTerminateSignals();

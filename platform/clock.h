@@ -7,18 +7,25 @@ namespace plat {
 
 // Milliseconds of steady time since an arbitrary start (64-bit, never wraps).
 int64_t MilliSecs();
+// The same clock in microseconds, for pacing frames finer than a millisecond.
+int64_t MicroSecs();
 
 // A clock source; tests install a fake one that they step by hand.
 class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual int64_t NowMs() = 0;
+    virtual int64_t NowUs() { return NowMs() * 1000; }
+    // What a sleep does to this clock; a hand-stepped clock ignores it.
+    virtual void SleepUs(int64_t) {}
 };
 // nullptr restores the real steady clock. The caller keeps ownership.
 void SetClockSource(ClockSource* source);
 
-// Sleeps for the given time; a fake clock source makes this a no-op.
+// Sleeps for the given time; an installed clock source decides what a sleep
+// means (for a hand-stepped one, nothing).
 void Delay(int ms);
+void DelayMicros(int64_t us);
 
 // Seeds the game's random generator (deterministic for a given seed).
 void SeedRnd(int64_t seed);

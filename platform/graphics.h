@@ -43,6 +43,9 @@ public:
     }
     void MidHandle() { SetHandle(frameWidth_ / 2.0f, frameHeight_ / 2.0f); }
     const Pixmap& Pixels() const { return pixels_; }
+    // Every pixel fully covers what lies below (no alpha, or a JPEG): such a
+    // picture is copied rather than blended.
+    bool Opaque() const { return opaque_; }
     // One frame's pixels, cut from the strip (frames run left to right, then
     // down).
     Pixmap FramePixels(int frame) const;
@@ -56,6 +59,7 @@ private:
     Pixmap pixels_;
     int frameWidth_, frameHeight_, frameCount_, flags_;
     float handleX_ = 0, handleY_ = 0;
+    bool opaque_ = false;
     std::vector<std::unique_ptr<Texture>> textures_;
 };
 using ImagePtr = std::shared_ptr<Image>;
@@ -77,8 +81,21 @@ struct GraphicsOptions {
     std::string title = "Zindle Farm";
 };
 // Opens the window (or desktop full screen) with a virtual screen of the given
-// size. Returns false when no window can be made.
+// size. Returns false when no window can be made, also when SDL found no
+// display and fell back to a driver that draws unseen.
 bool Graphics(const GraphicsOptions& options);
+// Why no window could be shown: a message starting "no display: " when SDL
+// finds no display and only its offscreen or dummy driver is left; empty when
+// there is a display or SDL_VIDEODRIVER names the driver to use.
+std::string NoDisplayReason();
+// The renderer's vsync really waits for the display (so a synced Flip paces
+// the loop by itself).
+bool VsyncWaits();
+// This frame is drawn straight into the window (it shows the virtual screen
+// unscaled), not into the screen texture that a flip scales.
+bool DrawingStraightToWindow();
+// SDL's name of the renderer in use ("software", "opengl", ...), "" when none.
+std::string RendererName();
 void EndGraphics();
 bool GraphicsOpen();
 // Switches between window and desktop full screen, keeping the virtual size.

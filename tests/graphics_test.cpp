@@ -1,5 +1,6 @@
 #include "golden_compare.h"
 #include "platform/graphics.h"
+#include "platform/renderer_choice.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -274,6 +275,30 @@ TEST_F(GraphicsTest, ScenesMatchTheirReferences) {
     }
 }
 
+TEST_F(GraphicsTest, ScenesAreTheSameStraightToTheWindowAndThroughTheScaledScreen) {
+    std::vector<plat::Pixmap> straight;
+    ASSERT_TRUE(plat::DrawingStraightToWindow());
+    for (const auto& scene : AllScenes()) {
+        Clear();
+        scene.draw(pics);
+        straight.push_back(plat::GrabScreen());
+    }
+    // Full screen scales the virtual screen up: drawing goes through the
+    // screen texture from the next frame on.
+    plat::SetFullScreen(true);
+    plat::Flip();
+    ASSERT_FALSE(plat::DrawingStraightToWindow());
+    size_t i = 0;
+    for (const auto& scene : AllScenes()) {
+        Clear();
+        scene.draw(pics);
+        const plat::Pixmap shot = plat::GrabScreen();
+        EXPECT_EQ(shot.width, straight[i].width);
+        EXPECT_TRUE(shot.rgba == straight[i].rgba) << scene.name << " differs";
+        ++i;
+    }
+}
+
 TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
     // Four 8 x 8 frames in two rows: red, green / blue, yellow.
     plat::Pixmap strip(16, 16);
@@ -464,6 +489,36 @@ TEST(Letterbox, WindowPixelsMapToTheVirtualScreen) {
     EXPECT_EQ(plat::VirtualWidth(), 1024);
     EXPECT_EQ(plat::VirtualHeight(), 768);
     plat::EndGraphics();
+}
+
+TEST(RendererChoice, ACpuRasteriserGivesWayToTheSoftwareRendererUnlessTheUserChose) {
+    using plat::RendererKind;
+    struct Case {
+        const char* glRenderer;
+        const char* userRenderDriver;
+        const char* userFramebuffer;
+        plat::RendererChoice expected;
+    };
+    const plat::RendererChoice sdl{RendererKind::AsSdlChooses, false};
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, nullptr, {RendererKind::Software, true}},
+        {"softpipe", nullptr, nullptr, {RendererKind::Software, true}},
+        {"Software Rasterizer (SWRAST)", nullptr, nullptr, {RendererKind::Software, true}},
+        {"LLVMPIPE", nullptr, nullptr, {RendererKind::Software, true}},
+        // The user's own framebuffer setting stands.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, "1", {RendererKind::Software, false}},
+        // A renderer the user names is SDL's business.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "opengl", nullptr, sdl},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "software", "0", sdl},
+        {"", "", nullptr, sdl},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, nullptr, sdl},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", nullptr, nullptr, sdl},
+        {"", nullptr, nullptr, sdl}, // not an OpenGL renderer
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::ChooseRenderer(c.glRenderer, c.userRenderDriver, c.userFramebuffer), c.expected)
+            << c.glRenderer << " / " << (c.userRenderDriver ? c.userRenderDriver : "-") << " / "
+            << (c.userFramebuffer ? c.userFramebuffer : "-");
 }
 
 TEST(GraphicsOptions, ImpossibleSizesAreRefused) {
