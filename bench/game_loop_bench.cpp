@@ -1,7 +1,7 @@
 // One logic tick of the game plus one frame of the loading screen, drawn by
 // the software renderer at 1024x768.
-#include "game/game_main.h"
 #include "core/loading_screen.h"
+#include "game/game_main.h"
 #include "platform/graphics.h"
 #include "support/game_harness.h"
 

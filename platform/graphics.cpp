@@ -2,6 +2,7 @@
 
 #include "platform/renderer_choice.h"
 #include "platform/sdl_video.h"
+#include "platform/sprite_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -834,6 +835,70 @@ void DrawImageRect(Image& image, float x, float y, float w, float h, int frame) 
     const float x0 = -image.HandleX(), y0 = -image.HandleY();
     DrawTextureQuad(tex, nullptr, x0, y0, x0 + w, y0 + h, x + g_state.originX, y + g_state.originY,
                     image.Opaque());
+}
+
+namespace {
+
+// The window surface the software renderer is drawing this frame into, when
+// its pixels are 32 bits of 8-bit channels that our own sprite code can blend.
+SDL_Surface* RasterSurface() {
+    if (!g_ctx.direct || !g_ctx.software) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(g_ctx.window.get());
+    if (!surface || !surface->format || surface->format->BytesPerPixel != 4 || surface->format->Rloss != 0 ||
+        surface->format->Gloss != 0 || surface->format->Bloss != 0)
+        return nullptr;
+    return surface;
+}
+
+} // namespace
+
+void DrawSprites(Image& image, int frame, Blend blend, const Sprite* sprites, size_t count) {
+    if (!Ready() || ViewportEmpty() || count == 0 || frame < 0 || frame >= image.Frames()) return;
+    if (blend == Blend::Alpha || blend == Blend::Light) {
+        if (SDL_Surface* surface = RasterSurface()) {
+            // What the renderer has queued lies below the sprites.
+            SDL_RenderFlush(g_ctx.renderer.get());
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+            RasterTarget target;
+            target.pixels = static_cast<uint8_t*>(surface->pixels);
+            target.pitch = surface->pitch;
+            target.width = surface->w;
+            target.height = surface->h;
+            target.rShift = surface->format->Rshift;
+            target.gShift = surface->format->Gshift;
+            target.bShift = surface->format->Bshift;
+            target.clipX0 = g_state.vpX;
+            target.clipY0 = g_state.vpY;
+            target.clipX1 = g_state.vpX + g_state.vpW;
+            target.clipY1 = g_state.vpY + g_state.vpH;
+            const Pixmap& pixels = image.Pixels();
+            const int across = pixels.width / image.Width();
+            RasterSource source;
+            source.rgba = pixels.At((frame % across) * image.Width(), (frame / across) * image.Height());
+            source.stride = pixels.width * 4;
+            source.width = image.Width();
+            source.height = image.Height();
+            source.handleX = image.HandleX();
+            source.handleY = image.HandleY();
+            RasteriseSprites(target, source, blend == Blend::Light, g_state.originX, g_state.originY, sprites,
+                             count);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            return;
+        }
+    }
+    // Elsewhere one by one through the renderer.
+    const DrawState saved = g_state;
+    SetBlend(blend);
+    for (size_t i = 0; i < count; ++i) {
+        const Sprite& sp = sprites[i];
+        SetColor(sp.r, sp.g, sp.b);
+        SetAlpha(sp.alpha);
+        g_state.scaleX = g_state.scaleY = sp.scale;
+        g_state.rotation = sp.rotation;
+        UpdateMatrix();
+        DrawImage(image, sp.x, sp.y, frame);
+    }
+    g_state = saved;
 }
 
 void DrawRect(float x, float y, float w, float h) {

@@ -154,6 +154,21 @@ void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx
                       float sh, int frame = 0);
 // The whole frame stretched to w x h, its handle at x, y.
 void DrawImageRect(Image& image, float x, float y, float w, float h, int frame = 0);
+// One frame of a picture drawn many times, as particles are: each sprite with
+// its own place (of the picture's handle), size, turn, colour and alpha, all
+// in one blend. The origin and viewport of the state apply; its colour,
+// alpha, scale and rotation do not. Where the frame is drawn straight into a
+// window surface in memory, alpha and light sprites are blended by our own
+// code, many times cheaper than SDL's software renderer's turned and tinted
+// copies; elsewhere they are drawn one by one.
+struct Sprite {
+    float x, y;
+    float scale = 1;
+    float rotation = 0; // degrees
+    uint8_t r = 255, g = 255, b = 255;
+    float alpha = 1;
+};
+void DrawSprites(Image& image, int frame, Blend blend, const Sprite* sprites, size_t count);
 void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);

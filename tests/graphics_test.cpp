@@ -299,6 +299,80 @@ TEST_F(GraphicsTest, ScenesAreTheSameStraightToTheWindowAndThroughTheScaledScree
     }
 }
 
+// The largest difference of any channel between two shots.
+int WorstDifference(const plat::Pixmap& a, const plat::Pixmap& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    return worst;
+}
+
+TEST_F(GraphicsTest, SpritesLookAsTheSameDrawsOneByOne) {
+    using plat::Blend;
+    // Upright sprites of their own size land texel for texel: our own
+    // blending must give the renderer's colours.
+    const struct {
+        const char* name;
+        Blend blend;
+        uint8_t r, g, b;
+        float alpha;
+    } cases[] = {
+        {"alpha", Blend::Alpha, 255, 255, 255, 1.0f},
+        {"tinted alpha", Blend::Alpha, 200, 100, 50, 0.6f},
+        {"light", Blend::Light, 255, 255, 255, 1.0f},
+        {"tinted light", Blend::Light, 90, 200, 255, 0.7f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<plat::Sprite> sprites;
+        for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {14.0f, 12.0f}, {40.0f, 30.0f}}) {
+            plat::Sprite sp;
+            sp.x = x, sp.y = y, sp.r = c.r, sp.g = c.g, sp.b = c.b, sp.alpha = c.alpha;
+            sprites.push_back(sp);
+        }
+        auto scene = [&](const std::function<void()>& draw) {
+            Clear();
+            plat::SetColor(90, 160, 40);
+            plat::DrawRect(0, 0, 32, kH);
+            plat::ResetDrawState();
+            draw();
+            return plat::GrabScreen();
+        };
+        const plat::Pixmap together = scene([&] {
+            plat::DrawSprites(*pics.midQuarters, 0, c.blend, sprites.data(), sprites.size());
+            plat::DrawSprites(*pics.ramp, 0, c.blend, sprites.data(), sprites.size());
+        });
+        const plat::Pixmap oneByOne = scene([&] {
+            for (plat::Image* im : {pics.midQuarters.get(), pics.ramp.get()})
+                for (const plat::Sprite& sp : sprites) {
+                    plat::SetBlend(c.blend);
+                    plat::SetColor(sp.r, sp.g, sp.b);
+                    plat::SetAlpha(sp.alpha);
+                    plat::DrawImage(*im, sp.x, sp.y);
+                }
+        });
+        EXPECT_LE(WorstDifference(together, oneByOne), 3);
+    }
+    // Turned and sized: the quarters land where a turned draw puts them.
+    Clear();
+    plat::Sprite turned;
+    turned.x = 16, turned.y = 24, turned.rotation = 90, turned.scale = 1.5f;
+    plat::DrawSprites(*pics.midQuarters, 0, Blend::Alpha, &turned, 1);
+    const plat::Pixmap shot = plat::GrabScreen();
+    EXPECT_TRUE(PixelIs(shot, {21, 19, 255, 0, 0}));
+    EXPECT_TRUE(PixelIs(shot, {11, 19, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, {11, 29, 255, 255, 255}));
+    EXPECT_TRUE(PixelIs(shot, {21, 29, 0, 255, 0}));
+    EXPECT_TRUE(PixelIs(shot, {16 + 13, 24, kBg, kBg, kBg})) << "nothing beyond its edge";
+    // The state's own scale, turn, colour and alpha are left alone.
+    float sx = 0, sy = 0;
+    plat::GetScale(sx, sy);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(plat::GetRotation(), 0.0f);
+    EXPECT_EQ(plat::GetAlpha(), 1.0f);
+    EXPECT_EQ(plat::GetBlend(), Blend::Alpha);
+}
+
 TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
     // Four 8 x 8 frames in two rows: red, green / blue, yellow.
     plat::Pixmap strip(16, 16);
