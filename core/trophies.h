@@ -1,4 +1,8 @@
 #pragma once
+#include "platform/byte_stream.h"
+
+#include <array>
+
 // The trophy counters of one player, fed by game events and saved in the
 // player's profile. Only the counters are here yet; the hooks that raise
 // them and award the trophies come with the trophy room.
@@ -25,4 +29,38 @@ public:
     int checkNewTrophies = 0; // a trophy was won and not yet shown
 
     void Clear() { *this = TTrophies(); }
+    // The 18 counters in field order; a null stream writes or reads nothing.
+    void Save(plat::ByteWriter* stream) const {
+        if (!stream) return;
+        for (const int* v : Fields())
+            stream->WriteInt(*v);
+    }
+    void Load(plat::ByteReader* stream) {
+        if (!stream) return;
+        for (int* v : Fields())
+            *v = stream->ReadInt();
+    }
+
+private:
+    std::array<int*, 18> Fields() const {
+        auto* self = const_cast<TTrophies*>(this);
+        return {&self->lastItem,
+                &self->lastItemCount,
+                &self->numIceCreamsInARow,
+                &self->numBigItemsMade,
+                &self->numEggsWithoutBeingPecked,
+                &self->totalPointsEarned,
+                &self->numCompletedOrdersInARow,
+                &self->numMilkStoredForAuction,
+                &self->numEggsStoredForAuction,
+                &self->numOrangesStoredForAuction,
+                &self->numIceCreamStoredForAuction,
+                &self->numPiesStoredForAuction,
+                &self->numSweatersStoredForAuction,
+                &self->numWoolStoredForAuction,
+                &self->numFailedOrdersInThisGame,
+                &self->numMagicSpellsUsed,
+                &self->numPlantsDestroyedByRodents,
+                &self->checkNewTrophies};
+    }
 };

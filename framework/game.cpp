@@ -65,7 +65,7 @@ void TGame::CheckGoodExit() {
 
 void TGame::Init(int, int) {
     if (!plat::CreateFolders(SubPath)) FatalError("Error: cannot create the folder " + SubPath);
-    plat::CreateFolders(ProfilePath);
+    plat::CreatePrivateFolder(ProfilePath);
     if (!plat::FileExists(SettingsFile)) plat::CopyFile(DataPrefix + "data/default.ini", SettingsFile);
     ReadSettings();
     SoundDriver = plat::AudioInit() ? plat::AudioDriver() : "None";

@@ -11,6 +11,7 @@
 #include "core/mouse_clicks.h"
 #include "core/pak_media.h"
 #include "core/progress_hooks.h"
+#include "core/profile.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "core/text_source.h"
@@ -103,8 +104,8 @@ void CreateSingletons() {
     ScreenHeight = 768;
     ScreenCentreX = ScreenWidth / 2;
     ScreenCentreY = ScreenHeight / 2;
-    // Until player profiles exist, one player plays from start-up on.
-    CurrentSaveData = std::make_shared<TSaveData>();
+    // Until the title screen chooses players, one player plays from start-up on.
+    SetCurrentPlayer(MVProfile::Create("Player"));
     SetCampaignSwitch(SwitchToCampaignScreen);
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     ProgressHooks().FindGameText = [](const std::string& key) {
@@ -133,7 +134,9 @@ void DestroySingletons() {
     LevelMessages = nullptr;
     SharedState = nullptr;
     GamePlay.reset();
-    CurrentSaveData.reset();
+    SetCurrentPlayer(nullptr);
+    SaveGameHooks() = TSaveGameHooks{};
+    LoadingSaveGame = 0;
     ProgressHooks() = TProgressHooks{};
     SetCampaignSwitch(nullptr);
     Config.reset();

@@ -80,6 +80,17 @@ bool CreateFolders(const std::string& path) {
     return FileType(path) == FileKind::Folder;
 }
 
+bool CreatePrivateFolder(const std::string& path) {
+    if (FileType(path) == FileKind::Folder) return true;
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/')
+        trimmed.pop_back();
+    const auto parent = fs::path(trimmed).parent_path();
+    if (!parent.empty() && !CreateFolders(parent.string())) return false;
+    ::mkdir(trimmed.c_str(), 0700);
+    return FileType(path) == FileKind::Folder;
+}
+
 bool DeleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }

@@ -29,6 +29,9 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
 
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
+// The same, with a last folder of its own made readable by its owner only
+// (one that exists already is left as it is).
+bool CreatePrivateFolder(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
 
