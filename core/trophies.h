@@ -1,14 +1,43 @@
 #pragma once
-#include "platform/byte_stream.h"
+// The trophy counters of one player, fed by game events, and the checks that
+// award the sixteen trophies. The counters are saved in the player's profile
+// as 18 little-endian int32; the won flags are the current player's
+// TSaveData.TrophiesList.
+#include <functional>
 
-#include <array>
+class TSaveData;
+namespace plat {
+class ByteReader;
+class ByteWriter;
+} // namespace plat
 
-// The trophy counters of one player, fed by game events and saved in the
-// player's profile. Only the counters are here yet; the hooks that raise
-// them and award the trophies come with the trophy room.
+// What the trophies read of the farm play and of the current player; game/
+// sets them. Unset, there is no player and the farm play scores nothing.
+struct TTrophyHooks {
+    // The current player's save data: won flags, mode and saved game.
+    std::function<TSaveData*()> CurrentSaveData;
+    // TFarmplay.GetScoreForItem(code, flag, 0).
+    std::function<int(int code, int flag, int)> GetScoreForItem;
+    // TFarmplay.failedLevel: the level just played was lost.
+    std::function<int()> FailedLevel;
+};
+TTrophyHooks& TrophyHooks();
 
 class TTrophies {
 public:
+    static constexpr int HARVEST_GOAL_1 = 10;
+    static constexpr int HARVEST_GOAL_2 = 25;
+    static constexpr int ICE_CREAMS_IN_A_ROW = 25;
+    static constexpr int BIG_ITEM_CREATE_COUNT = 200;
+    static constexpr int NUM_EGGS_WITHOUT_GETTING_PECKED = 20;
+    static constexpr int EARN_POINTS_FOR_ALL_GAMES = 1000000;
+    static constexpr int BONUS_ROUND_SCORE = 18000;
+    static constexpr int NUM_COMPLETED_ORDERS_IN_A_ROW = 20;
+    static constexpr int STORE_MAX_FOR_AUCTION = 12;
+    static constexpr double COMPLETE_ORDER_WITH_TIME_LEFT = 0.6;
+    static constexpr int NumTrophies = 16;
+    static constexpr int RecordSize = 18 * 4;
+
     int lastItem = 0; // product code of the last delivered product
     int lastItemCount = 0;
     int numIceCreamsInARow = 0;
@@ -16,6 +45,7 @@ public:
     int numEggsWithoutBeingPecked = 0;
     int totalPointsEarned = 0;
     int numCompletedOrdersInARow = 0;
+    // Goods stored for the auction: no event raises them.
     int numMilkStoredForAuction = 0;
     int numEggsStoredForAuction = 0;
     int numOrangesStoredForAuction = 0;
@@ -29,38 +59,38 @@ public:
     int checkNewTrophies = 0; // a trophy was won and not yet shown
 
     void Clear() { *this = TTrophies(); }
-    // The 18 counters in field order; a null stream writes or reads nothing.
-    void Save(plat::ByteWriter* stream) const {
-        if (!stream) return;
-        for (const int* v : Fields())
-            stream->WriteInt(*v);
-    }
-    void Load(plat::ByteReader* stream) {
-        if (!stream) return;
-        for (int* v : Fields())
-            *v = stream->ReadInt();
-    }
+    // A null stream writes or reads nothing. Load throws TCorruptSaveGame for
+    // a record that ends early and then leaves the counters as they were.
+    void Save(plat::ByteWriter* stream) const;
+    void Load(plat::ByteReader* stream);
+
+    // The current player's flag of trophy t (1-16); 0 without a player.
+    int GetTrophy(int t) const;
+    // Sets the flag; a new win (v 1 over a trophy not won) also sets
+    // checkNewTrophies.
+    void SetTrophy(int t, int v);
+
+    // A product delivered to a customer (or landed in the barn in free mode).
+    void HarvestedItem(int code, int flag);
+    void IceCreamMelted();
+    void BigItemCreated();
+    void GotEggs();
+    void WasPecked();
+    void PlantDestroyedByRodent();
+    void UsedMagicSpell();
+    void FailedLevel();
+    void FinishedBonusRound(int score, int flag);
+    // After a completed level (or a side quest): alreadyCounted keeps a level
+    // restored into its end window from counting its points and itself twice.
+    void CheckForNewTrophiesAfterLevel(int points, int alreadyCounted);
+    // Trophy 1 once trophies 2-16 are all won.
+    void CheckObtainedAll();
+    // 1 when the current game stands at chapter 8, level 5 and the level was
+    // not lost.
+    int FinishedGameOnAnyMode() const;
 
 private:
-    std::array<int*, 18> Fields() const {
-        auto* self = const_cast<TTrophies*>(this);
-        return {&self->lastItem,
-                &self->lastItemCount,
-                &self->numIceCreamsInARow,
-                &self->numBigItemsMade,
-                &self->numEggsWithoutBeingPecked,
-                &self->totalPointsEarned,
-                &self->numCompletedOrdersInARow,
-                &self->numMilkStoredForAuction,
-                &self->numEggsStoredForAuction,
-                &self->numOrangesStoredForAuction,
-                &self->numIceCreamStoredForAuction,
-                &self->numPiesStoredForAuction,
-                &self->numSweatersStoredForAuction,
-                &self->numWoolStoredForAuction,
-                &self->numFailedOrdersInThisGame,
-                &self->numMagicSpellsUsed,
-                &self->numPlantsDestroyedByRodents,
-                &self->checkNewTrophies};
-    }
+    // SetTrophy(t, 1) unless trophy t is won already.
+    void Award(int t);
+    void AddPoints(int points);
 };

@@ -80,3 +80,39 @@ std::string DecodeText(std::span<const uint8_t> bytes) {
     if (IsValidUtf8(bytes)) return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return Latin1ToUtf8(bytes);
 }
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = uint8_t(text[i]);
+        const size_t n = c < 0x80             ? 0
+                         : (c & 0xE0) == 0xC0 ? 1
+                         : (c & 0xF0) == 0xE0 ? 2
+                         : (c & 0xF8) == 0xF0 ? 3
+                                              : 99;
+        uint32_t cp = n == 0 ? c : n == 1 ? c & 0x1Fu : n == 2 ? c & 0x0Fu : c & 0x07u;
+        bool ok = n != 99 && i + n < text.size() + (n ? 0 : 1);
+        for (size_t k = 1; ok && k <= n; ++k) {
+            const auto b = uint8_t(text[i + k]);
+            ok = (b & 0xC0) == 0x80;
+            cp = cp << 6 | (b & 0x3Fu);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not characters.
+        static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (!ok) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            out += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+        i += n + 1;
+    }
+    return out;
+}

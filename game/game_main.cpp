@@ -27,6 +27,7 @@
 #include "game/game_screen.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -111,6 +112,22 @@ void CreateSingletons() {
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
     };
+    TrophyHooks().CurrentSaveData = [] { return CurrentSaveData.get(); };
+    ProgressHooks().TrophyHarvestedItem = [](int code) {
+        if (!CurrentSaveData) return;
+        if (!CurrentSaveData->trophies) CurrentSaveData->trophies = std::make_shared<TTrophies>();
+        CurrentSaveData->trophies->HarvestedItem(code, 0);
+    };
+    // Until the title screen's dialogs exist, the screenshot's news comes in
+    // a message box, which waits for its OK by itself.
+    ScreenshotDialogs().MessageDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, false);
+        return nullptr;
+    };
+    ScreenshotDialogs().ErrorDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
+        plat::Notify(text, true);
+        return nullptr;
+    };
 }
 
 void DestroySingletons() {
@@ -138,6 +155,8 @@ void DestroySingletons() {
     SaveGameHooks() = TSaveGameHooks{};
     LoadingSaveGame = 0;
     ProgressHooks() = TProgressHooks{};
+    TrophyHooks() = TTrophyHooks{};
+    ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
     Config.reset();
     PakFiles.reset();

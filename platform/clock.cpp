@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -41,6 +42,15 @@ int64_t MicroSecs() {
 
 void SetClockSource(ClockSource* source) {
     g_source = source;
+}
+
+LocalDateTime LocalNow() {
+    if (g_source)
+        if (auto local = g_source->LocalNow()) return *local;
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
 void Delay(int ms) {

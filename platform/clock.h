@@ -2,6 +2,7 @@
 // The millisecond clock and the random generator the whole game uses.
 // Both can be replaced in tests so that runs are repeatable.
 #include <cstdint>
+#include <optional>
 
 namespace plat {
 
@@ -9,6 +10,13 @@ namespace plat {
 int64_t MilliSecs();
 // The same clock in microseconds, for pacing frames finer than a millisecond.
 int64_t MicroSecs();
+
+// A local calendar date and time, to the second (month and day from 1,
+// hour 0-23).
+struct LocalDateTime {
+    int year = 1970, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+};
 
 // A clock source; tests install a fake one that they step by hand.
 class ClockSource {
@@ -18,9 +26,14 @@ public:
     virtual int64_t NowUs() { return NowMs() * 1000; }
     // What a sleep does to this clock; a hand-stepped clock ignores it.
     virtual void SleepUs(int64_t) {}
+    // The local date and time; nullopt leaves it to the system clock.
+    virtual std::optional<LocalDateTime> LocalNow() { return std::nullopt; }
 };
 // nullptr restores the real steady clock. The caller keeps ownership.
 void SetClockSource(ClockSource* source);
+
+// The local date and time now, from the clock source when it gives one.
+LocalDateTime LocalNow();
 
 // Sleeps for the given time; an installed clock source decides what a sleep
 // means (for a hand-stepped one, nothing).

@@ -25,7 +25,8 @@ TEST(ContentTables, EveryTableParses) {
 
 TEST(ContentTables, GameTextHoldsTheKeysTheCoreAsksFor) {
     auto game = LoadTable("game.txt");
-    std::vector<std::string> keys = {"Could Not Create File", "Failed Save File"};
+    std::vector<std::string> keys = {"Could Not Create File", "Failed Save File", "Saved Screenshot Windows",
+                                     "Screenshot Failed"};
     for (int i = 1; i <= 5; ++i)
         keys.push_back("Month " + std::to_string(i));
     for (int i = 1; i <= 10; ++i)
@@ -35,6 +36,7 @@ TEST(ContentTables, GameTextHoldsTheKeysTheCoreAsksFor) {
     // The path follows these texts directly: an editor that strips trailing
     // blanks would glue it to the words.
     EXPECT_EQ(game->FindString("Failed Save File").back(), ' ');
+    EXPECT_EQ(game->FindString("Screenshot Failed").back(), ' ');
     EXPECT_EQ(game->FindString("Could Not Create File").back(), '\'');
     // High-score names are at most ten characters.
     for (int i = 1; i <= 10; ++i)

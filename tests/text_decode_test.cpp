@@ -36,4 +36,28 @@ TEST(DecodeText, SurrogatePairsAndOddTails) {
     EXPECT_EQ(DecodeText({}), "");
 }
 
+TEST(Utf8ToUtf16, CharactersSurrogatesAndMalformedBytes) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::u16string expected;
+    } cases[] = {
+        {"ASCII and two bytes", "Zo\xC3\xAB", u"Zo\u00EB"},
+        {"three bytes", "\xE2\x82\xAC", u"\u20AC"},
+        {"four bytes as a surrogate pair", "\xF0\x9F\x90\x84", u"\xD83D\xDC04"},
+        {"a stray continuation byte",
+         "a\x80"
+         "b",
+         u"a\uFFFD"
+         "b"},
+        {"a sequence cut short", "a\xE2\x82", u"a\uFFFD\uFFFD"},
+        {"an overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"an encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"empty", "", u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf8ToUtf16(c.text), c.expected) << c.what;
+}
+
 } // namespace

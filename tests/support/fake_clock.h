@@ -10,6 +10,7 @@ public:
     ~FakeClock() override { plat::SetClockSource(nullptr); }
     int64_t NowMs() override { return nowUs_ / 1000; }
     int64_t NowUs() override { return nowUs_; }
+    std::optional<plat::LocalDateTime> LocalNow() override { return localTime; }
     // Sleeps pass no time unless the test lets them, and then not beyond
     // the moment it names.
     void SleepUs(int64_t us) override {
@@ -17,6 +18,9 @@ public:
     }
     void LetSleepsPassUntil(int64_t ms) { sleepsUntilUs_ = ms * 1000; }
     void Advance(int64_t ms) { nowUs_ += ms * 1000; }
+
+    // The local date and time it tells; unset, the system's.
+    std::optional<plat::LocalDateTime> localTime;
 
 private:
     int64_t nowUs_;
