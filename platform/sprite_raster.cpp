@@ -4,6 +4,59 @@
 #include <cmath>
 
 namespace plat {
+namespace {
+
+enum class Mode { Light, Plain, Tinted };
+
+struct Span {
+    uint32_t* row;
+    int first, last;
+    int32_t u, v, du, dv; // 16.16 texel positions and steps
+    uint32_t uMax, vMax;
+    const uint8_t* texels;
+    size_t stride;
+    unsigned alpha, cr, cg, cb;
+    int rs, gs, bs;
+    uint32_t keepMask;
+};
+
+// One row of a sprite, its blend chosen at compile time.
+template <Mode M>
+void DrawSpan(const Span& s) {
+    int32_t u = s.u, v = s.v;
+    for (int x = s.first; x < s.last; ++x, u += s.du, v += s.dv) {
+        // An unsigned compare also refuses what lies left of or above 0.
+        if (uint32_t(u) >= s.uMax || uint32_t(v) >= s.vMax) continue;
+        const uint8_t* t = s.texels + size_t(v >> 16) * s.stride + size_t(u >> 16) * 4;
+        if (t[3] == 0) continue;
+        const unsigned a = t[3] * s.alpha / 255;
+        if (a == 0) continue;
+        unsigned r = t[0], g = t[1], b = t[2];
+        if constexpr (M != Mode::Plain) r = r * s.cr / 255, g = g * s.cg / 255, b = b * s.cb / 255;
+        const uint32_t d = s.row[x];
+        const unsigned dr = (d >> s.rs) & 255, dg = (d >> s.gs) & 255, db = (d >> s.bs) & 255;
+        unsigned nr, ng, nb;
+        if constexpr (M == Mode::Light) {
+            nr = std::min(255u, dr + r * a / 255);
+            ng = std::min(255u, dg + g * a / 255);
+            nb = std::min(255u, db + b * a / 255);
+        } else if constexpr (M == Mode::Plain) {
+            // As SDL's blitter without tint or alpha of its own blends.
+            nr = (dr * (256 - a) + r * a) >> 8;
+            ng = (dg * (256 - a) + g * a) >> 8;
+            nb = (db * (256 - a) + b * a) >> 8;
+        } else {
+            // As SDL's tinting blitters: the source weighted by its alpha over
+            // what is left of the destination.
+            nr = r * a / 255 + dr * (255 - a) / 255;
+            ng = g * a / 255 + dg * (255 - a) / 255;
+            nb = b * a / 255 + db * (255 - a) / 255;
+        }
+        s.row[x] = (d & s.keepMask) | nr << s.rs | ng << s.gs | nb << s.bs;
+    }
+}
+
+} // namespace
 
 void RasteriseSprites(const RasterTarget& target, const RasterSource& source, bool light, float originX,
                       float originY, const Sprite* sprites, size_t count) {
@@ -13,7 +66,7 @@ void RasteriseSprites(const RasterTarget& target, const RasterSource& source, bo
     const float w = float(source.width), h = float(source.height);
     for (size_t i = 0; i < count; ++i) {
         const Sprite& sp = sprites[i];
-        const int alpha = int(std::lround(std::clamp(sp.alpha, 0.0f, 1.0f) * 255.0f));
+        const unsigned alpha = unsigned(std::lround(std::clamp(sp.alpha, 0.0f, 1.0f) * 255.0f));
         if (alpha == 0 || sp.scale == 0) continue;
         // Screen = t + R(S(local - handle)); local = handle + S^-1 R^-1 (screen - t).
         const double rad = double(sp.rotation) * M_PI / 180.0;
@@ -34,7 +87,7 @@ void RasteriseSprites(const RasterTarget& target, const RasterSource& source, bo
         // Texel steps per screen pixel along x and along y.
         const float dux = c * inv, dvx = -s * inv;
         const float duy = s * inv, dvy = c * inv;
-        const int cr = sp.r, cg = sp.g, cb = sp.b;
+        const unsigned cr = sp.r, cg = sp.g, cb = sp.b;
         const bool plain = cr == 255 && cg == 255 && cb == 255 && alpha == 255;
         const int rs = target.rShift, gs = target.gShift, bs = target.bShift;
         const uint32_t keepMask = ~((255u << rs) | (255u << gs) | (255u << bs));
@@ -64,41 +117,21 @@ void RasteriseSprites(const RasterTarget& target, const RasterSource& source, bo
             const int first = x0 + std::max(0, int(std::floor(lo)) - 1);
             const int last = std::min(x1, x0 + int(std::ceil(hi)) + 1);
             // Texel positions in 16.16 fixed point; the ends of the run are
-            // found in floating point, so each pixel is still checked (an
-            // unsigned compare also refuses what lies left of or above 0).
+            // found in floating point, so each pixel is still checked.
             int32_t u = int32_t(std::lround((u0 + dux * float(first - x0)) * 65536.0f));
             int32_t v = int32_t(std::lround((v0 + dvx * float(first - x0)) * 65536.0f));
             const int32_t du = int32_t(std::lround(dux * 65536.0f)),
                           dv = int32_t(std::lround(dvx * 65536.0f));
             const uint32_t uMax = uint32_t(source.width) << 16, vMax = uint32_t(source.height) << 16;
             uint32_t* row = reinterpret_cast<uint32_t*>(target.pixels + size_t(y) * size_t(target.pitch));
-            for (int x = first; x < last; ++x, u += du, v += dv) {
-                if (uint32_t(u) >= uMax || uint32_t(v) >= vMax) continue;
-                const uint8_t* t = texels + size_t(v >> 16) * stride + size_t(u >> 16) * 4;
-                const int a = t[3] * alpha / 255;
-                if (a == 0) continue;
-                const int r = t[0] * cr / 255, g = t[1] * cg / 255, b = t[2] * cb / 255;
-                const uint32_t d = row[x];
-                const int dr = int(d >> rs) & 255, dg = int(d >> gs) & 255, db = int(d >> bs) & 255;
-                int nr, ng, nb;
-                if (light) {
-                    nr = std::min(255, dr + r * a / 255);
-                    ng = std::min(255, dg + g * a / 255);
-                    nb = std::min(255, db + b * a / 255);
-                } else if (plain) {
-                    // As SDL's blitter without tint or alpha of its own blends.
-                    nr = (dr * (256 - a) + r * a) >> 8;
-                    ng = (dg * (256 - a) + g * a) >> 8;
-                    nb = (db * (256 - a) + b * a) >> 8;
-                } else {
-                    // As SDL's tinting blitters: the source weighted by its
-                    // alpha over what is left of the destination.
-                    nr = r * a / 255 + dr * (255 - a) / 255;
-                    ng = g * a / 255 + dg * (255 - a) / 255;
-                    nb = b * a / 255 + db * (255 - a) / 255;
-                }
-                row[x] = (d & keepMask) | uint32_t(nr) << rs | uint32_t(ng) << gs | uint32_t(nb) << bs;
-            }
+            const Span span{row,    first, last, u,  v,  du, dv, uMax, vMax,    texels,
+                            stride, alpha, cr,   cg, cb, rs, gs, bs,   keepMask};
+            if (light)
+                DrawSpan<Mode::Light>(span);
+            else if (plain)
+                DrawSpan<Mode::Plain>(span);
+            else
+                DrawSpan<Mode::Tinted>(span);
         }
     }
 }
