@@ -32,7 +32,7 @@ std::shared_ptr<TGameImage> TGameImage::AnimFromPixels(std::optional<plat::Pixma
                                                        int frameHeight, int first, int count, int flags,
                                                        int midHandle) {
     plat::ImagePtr strip;
-    if (pixels) strip = plat::LoadAnimImage(*pixels, frameWidth, frameHeight, first, count, flags);
+    if (pixels) strip = plat::LoadAnimImage(std::move(*pixels), frameWidth, frameHeight, first, count, flags);
     if (!strip) FatalError("Error loading anim bitmap " + path);
     return CreateFromImage(std::move(strip), path, midHandle);
 }

@@ -3,22 +3,12 @@
 #include "framework/image_load.h"
 
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 TPictureDecodeQueue::TPictureDecodeQueue(std::vector<std::string> paths, int workers, size_t window)
     : paths_(std::move(paths)), results_(paths_.size()), ready_(paths_.size(), 0) {
     size_t n = workers > 0 ? size_t(workers) : size_t(std::max(1u, std::thread::hardware_concurrency()));
     n = std::min(n, std::max<size_t>(paths_.size(), 1));
     window_ = window > 0 ? window : 2 * n;
-#if defined(__GLIBC__)
-    // glibc's threshold for giving large blocks their own mapping rises as
-    // such blocks are freed; the workers' freed file buffers would then stay
-    // in their thread heaps, tens of megabytes over a whole load. A fixed
-    // threshold hands them back at once.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     workers_.reserve(n);
     for (size_t i = 0; i < n; ++i)
         workers_.emplace_back([this] { Work(); });

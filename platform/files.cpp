@@ -32,6 +32,13 @@ std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
     std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
     if (!f) return std::nullopt;
     std::vector<uint8_t> bytes;
+    // Sized once from the file's length where it has one; read on in case it
+    // grew, and for files that report no length.
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size > 0) bytes.reserve(size_t(size));
+        std::rewind(f.get());
+    }
     uint8_t buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)

@@ -352,6 +352,15 @@ ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count,
     return image;
 }
 
+ImagePtr LoadAnimImage(Pixmap&& pixels, int w, int h, int first, int count, int flags) {
+    if (w <= 0 || h <= 0 || first != 0 || count <= 0 || int64_t(pixels.width) != int64_t(w) * count ||
+        pixels.height != h)
+        return LoadAnimImage(static_cast<const Pixmap&>(pixels), w, h, first, count, flags);
+    auto image = std::make_shared<Image>(std::move(pixels), w, h, count, flags);
+    if (g_autoMidHandle) image->MidHandle();
+    return image;
+}
+
 void AutoMidHandle(bool on) {
     g_autoMidHandle = on;
 }

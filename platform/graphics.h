@@ -70,6 +70,9 @@ ImagePtr LoadImage(Pixmap pixels, int flags = kImageFlagsDefault);
 // the picture is too small for them.
 ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count,
                        int flags = kImageFlagsDefault);
+// The same, taking the pixels: a picture that is exactly the wanted frames
+// in one row is kept as it is rather than copied.
+ImagePtr LoadAnimImage(Pixmap&& pixels, int w, int h, int first, int count, int flags = kImageFlagsDefault);
 void AutoMidHandle(bool on);
 bool AutoMidHandleOn();
 
