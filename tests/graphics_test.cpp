@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -396,10 +397,27 @@ TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
     const struct {
         int w, h, first, count;
     } tooSmall[] = {{8, 8, 2, 3}, {8, 8, 0, 5}, {17, 8, 0, 1}, {0, 8, 0, 1}, {8, 8, -1, 2}, {8, 8, 0, 0}};
-    for (const auto& c : tooSmall)
+    for (const auto& c : tooSmall) {
         EXPECT_FALSE(plat::LoadAnimImage(strip, c.w, c.h, c.first, c.count))
             << c.w << " " << c.first << " " << c.count;
+        EXPECT_FALSE(plat::LoadAnimImage(plat::Pixmap(strip), c.w, c.h, c.first, c.count))
+            << c.w << " " << c.first << " " << c.count << " (pixels taken)";
+    }
     EXPECT_FALSE(plat::LoadImage(plat::Pixmap()));
+    // Pixels taken: a strip of exactly its frames in a row is kept whole, any
+    // other is cut as above.
+    plat::Pixmap row(16, 8);
+    Fill(row, 0, 0, 8, 8, 255, 0, 0);
+    Fill(row, 8, 0, 8, 8, 0, 255, 0);
+    for (const auto& [source, first, count] :
+         {std::tuple{&row, 0, 2}, {&row, 1, 1}, {&strip, 0, 4}, {&strip, 1, 3}}) {
+        const auto copied = plat::LoadAnimImage(*source, 8, 8, first, count);
+        const auto taken = plat::LoadAnimImage(plat::Pixmap(*source), 8, 8, first, count);
+        ASSERT_TRUE(copied && taken);
+        ASSERT_EQ(taken->Frames(), copied->Frames());
+        for (int f = 0; f < count; ++f)
+            EXPECT_EQ(taken->FramePixels(f).rgba, copied->FramePixels(f).rgba) << first << " " << count;
+    }
 }
 
 TEST_F(GraphicsTest, AutoMidHandleCentresNewImages) {
