@@ -44,7 +44,20 @@ std::pair<std::string, std::optional<plat::Pixmap>> TPictureDecodeQueue::Next() 
     std::unique_lock lock(mutex_);
     if (taken_ >= paths_.size()) return {};
     const size_t i = taken_;
-    resultReady_.wait(lock, [&] { return ready_[i] != 0; });
+    while (!ready_[i]) {
+        // Rather than wait for a worker (on a busy machine it may not get a
+        // core for a while), the caller decodes the next picture itself.
+        if (claimed_ < paths_.size() && claimed_ < taken_ + window_) {
+            const size_t j = claimed_++;
+            lock.unlock();
+            std::optional<plat::Pixmap> pixels = ReadPicture(paths_[j]);
+            lock.lock();
+            results_[j] = std::move(pixels);
+            ready_[j] = 1;
+            continue;
+        }
+        resultReady_.wait(lock);
+    }
     std::optional<plat::Pixmap> pixels = std::move(results_[i]);
     results_[i].reset();
     ++taken_;

@@ -9,6 +9,7 @@
 #include "core/sound_registry.h"
 #include "framework/fatal_error.h"
 #include "framework/game.h"
+#include "framework/picture_decode_queue.h"
 #include "game/game_main.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
@@ -374,6 +375,29 @@ TEST(StartupLoad, DecodingOnWorkersGivesTheSameDatabaseAsReadingInOrder) {
             EXPECT_TRUE(shots[i] == inOrder[i]) << "entry " << i << " " << shots[i].name;
         EXPECT_EQ(Game->CurrentTScreen, reinterpret_cast<TScreen*>(GameTitleScreen));
     }
+}
+
+TEST(StartupLoad, TheDecodeQueueOnWorkersHandsOutInOrderAndStopsEarly) {
+    const std::string folder = BuildDir() + "/data/graphics/";
+    std::vector<std::string> paths;
+    for (const ImageRegistration& r : ImageRegistrations())
+        if (r.kind != ImageRegistrationKind::Registered && paths.size() < 40)
+            paths.push_back(folder + ImageFileName(r.name));
+    paths.insert(paths.begin() + 3, folder + "nosuchpicture.png");
+    paths.push_back(folder + "nosuchpicture2.png");
+    for (const auto& [workers, window] : {std::pair{3, size_t(2)}, {1, size_t(1)}, {0, size_t(0)}}) {
+        SCOPED_TRACE(workers);
+        TPictureDecodeQueue queue(paths, workers, window);
+        for (const std::string& path : paths) {
+            auto [got, pixels] = queue.Next();
+            EXPECT_EQ(got, path);
+            EXPECT_EQ(pixels.has_value(), path.find("nosuch") == std::string::npos) << path;
+        }
+        EXPECT_TRUE(queue.Next().first.empty()) << "nothing after the last";
+    }
+    // Dropped with most pictures not taken: the workers stop.
+    TPictureDecodeQueue early(paths, 4, 3);
+    EXPECT_EQ(early.Next().first, paths[0]);
 }
 
 TEST(StartupLoad, OfSeveralMissingPicturesTheFirstRegisteredIsReported) {
