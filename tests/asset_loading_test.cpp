@@ -313,9 +313,10 @@ TEST(StartupLoad, AMissingFileEndsStartUpWithTheLoadersMessage) {
             EXPECT_FALSE(h.running);
             EXPECT_NE(Game->CurrentTScreen, reinterpret_cast<TScreen*>(GameTitleScreen));
         }
-        ASSERT_GE(h.Messages.size(), 2u);
-        EXPECT_EQ(h.Messages[0], expected);
-        EXPECT_NE(h.Messages[1].find(expected), std::string::npos) << h.Messages[1];
+        // One report, by the top-level handler, with the stage in brackets.
+        ASSERT_EQ(h.Messages.size(), 1u);
+        EXPECT_TRUE(h.Messages[0].starts_with("(")) << h.Messages[0];
+        EXPECT_NE(h.Messages[0].find(") " + expected), std::string::npos) << h.Messages[0];
     }
 }
 
