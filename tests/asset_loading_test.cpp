@@ -424,8 +424,11 @@ TEST(StartupLoad, OfSeveralMissingPicturesTheFirstRegisteredIsReported) {
             ASSERT_TRUE(h.Start());
             h.Ticks(1);
             EXPECT_FALSE(h.running);
-            ASSERT_GE(h.Messages.size(), 2u);
-            EXPECT_EQ(h.Messages[0], c.message + data.Prefix() + "data/graphics/" + c.first);
+            // Shown once, with the start-up stage in brackets before it.
+            ASSERT_EQ(h.Messages.size(), 1u);
+            const std::string expected =
+                ") " + std::string(c.message) + data.Prefix() + "data/graphics/" + c.first;
+            EXPECT_TRUE(h.Messages[0].ends_with(expected)) << h.Messages[0];
         }
     }
 }
