@@ -118,6 +118,7 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    GameScreenBase = GameScreen;
     g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
     ComicStripScreen = g_own.comicStripScreen.get();
     g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
@@ -138,7 +139,10 @@ void CreateSingletons() {
     ScreenCentreY = ScreenHeight / 2;
     // Until the title screen chooses players, one player plays from start-up on.
     SetCurrentPlayer(MVProfile::Create("Player"));
-    SetCampaignSwitch(SwitchToCampaignScreen);
+    SetCampaignSwitch(ApplyScreenChange);
+    FarmShownUnderFadeTo = [](const TScreen* to) {
+        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
+    };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
@@ -173,6 +177,7 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    GameScreenBase = nullptr;
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
@@ -189,6 +194,7 @@ void DestroySingletons() {
     TrophyHooks() = TTrophyHooks{};
     ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
+    FarmShownUnderFadeTo = nullptr;
     Config.reset();
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
@@ -319,6 +325,7 @@ void SetupGame() {
             return item->GetString();
         },
         LevelDataPath);
+    GamePlay->Init();
 
     InitStage = 22;
     g_own.tutorial = std::make_unique<TTutorial>();
