@@ -20,7 +20,8 @@ std::string BuildDir() {
 
 std::string SourceDir() {
     const char* d = std::getenv("ZF_SOURCE_DIR");
-    return d ? d : ".";
+    // ctest passes only the first variable of a test's environment list.
+    return d ? d : ZF_SOURCE_DIR_DEFAULT;
 }
 
 GameHarness::GameHarness() {
