@@ -270,8 +270,10 @@ void TGame::ScreenDraw() {
         plat::ResetDrawState();
         drawPaused();
     }
-    plat::Flip(false);
+    const bool vsync = plat::VsyncWaits();
+    plat::Flip(vsync);
     plat::Delay(3);
+    plat::DelayMicros(FramePacer.DelayAfterFrame(plat::MicroSecs(), vsync));
 }
 
 int KeyHitChecked(int code) {

@@ -2,6 +2,7 @@
 // The framework's game object: data paths, settings, sound channels, music,
 // the fixed-rate main loop, screens and fades, pause and suspension.
 #include "framework/fixed_rate_logic.h"
+#include "framework/frame_pacer.h"
 #include "framework/game_fade.h"
 #include "framework/ini_file.h"
 #include "framework/mouse_pointer.h"
@@ -56,7 +57,7 @@ public:
     // One logic tick: -1 ends the program, 0 when skipped, 1 otherwise.
     virtual int LogicWrapper();
     // Draws the current screen, the pointer, the paused overlay and the fade,
-    // then flips and sleeps 3 ms.
+    // then flips, sleeps 3 ms and waits for the next frame's turn.
     void ScreenDraw();
     // Drains system events: window close, focus.
     void DoPeekEvent();
@@ -100,6 +101,7 @@ public:
     TScreen* DestinationTScreen = nullptr;
     TGameFade GameFade;
     TFixedRateLogic FixedRateLogic;
+    TFramePacer FramePacer;
     TMousePointer Mouse;
     TChannelArray Channels;
 

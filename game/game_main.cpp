@@ -432,8 +432,20 @@ void QuitGame(int saveGame, int exitCode) {
     plat::AppEnd(exitCode);
 }
 
+// Without a display SDL would fall back to a driver that draws unseen, and the
+// game would run for ever where nobody can see or close it. Checked before
+// anything is written: the error log is the one file this leaves.
+void RefuseToRunWithoutADisplay() {
+    const std::string reason = plat::NoDisplayReason();
+    if (reason.empty()) return;
+    SetErrorLogFolder(plat::UserDataFolder() + kSubPath + "/");
+    HandleFatalException(reason);
+    plat::AppEnd(kFatalExitCode);
+}
+
 void GameMain() {
     CreateSingletons();
+    RefuseToRunWithoutADisplay();
     std::string lockProblem;
     switch (plat::AcquireSingleInstance(kTitle, &lockProblem)) {
     case plat::InstanceLock::Acquired:
