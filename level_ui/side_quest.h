@@ -1,7 +1,7 @@
 #pragma once
 // Free mode's side quests and the farm ranking they compete in. A small form
-// until the quests are built: what the farm play reads and sets, and the
-// ranking.
+// until the quests are built: what the farm play reads and sets, the goods
+// the barn reports, and the ranking.
 #include "core/game_globals.h"
 #include "core/image_catalogue.h"
 #include "framework/animation.h"
