@@ -409,7 +409,13 @@ bool ShutDownGame(int saveGame) {
             ok = false;
         }
     };
-    (void)saveGame; // the player's unsaved game is saved here once profiles exist
+    // The game the player leaves is stored; a failed write takes the error
+    // road and the old files stay.
+    if (saveGame == 1)
+        attempt([] {
+            if (CurrentPlayer && CurrentPlayer->savedata && CurrentPlayer->savedata->hasUnsavedGameplay)
+                CurrentPlayer->Save();
+        });
     if (Game) {
         attempt([] { Game->MakeGoodExit(); });
         attempt([] { Game->Kill(); });
