@@ -8,10 +8,12 @@
 #include "farm/game_play.h"
 #include "framework/game.h"
 #include "frontend/title_screen.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -113,6 +115,29 @@ TEST(SaveAndResume, AGameLeftMidLevelIsContinuedWhereItWas) {
     EXPECT_EQ(CurrentGameProgress()->ScreenListIndex, index);
     EXPECT_LE(CurrentLevelProgress()->TimeLeft, timeLeft);
     EXPECT_GE(CurrentLevelProgress()->TimeLeft, timeLeft - 3) << "the time left is kept";
+
+    // Every truncation and every changed byte of that saved game loads or
+    // takes the corrupt road, and the file is left as it was.
+    const auto bytes = plat::ReadFileBytes((kept.Profiles() / "Player_n.sav").string()).value();
+    const std::string path = second.SharedFolder() + "profiles/Player_n.sav";
+    int corrupt = 0;
+    auto loadFrom = [&](const std::vector<uint8_t>& file) {
+        // A plain write: these files need no sync.
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        second.Messages.clear();
+        CurrentSaveData->gameType = 1;
+        if (CurrentPlayer->Load() == 0) ++corrupt;
+        EXPECT_EQ(plat::ReadFileBytes(path).value(), file);
+    };
+    for (size_t n = 0; n < bytes.size(); ++n)
+        loadFrom(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)));
+    EXPECT_EQ(corrupt, int(bytes.size())) << "every cut file is refused";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto changed = bytes;
+        changed[i] ^= 0xA5;
+        loadFrom(changed);
+    }
     second.Stop(0);
 }
 
