@@ -198,9 +198,9 @@ void TGame::ReadKeys() {
     if (plat::KeyHit(PauseKey)) Paused = !Paused;
     if ((plat::KeyDown(plat::vk::LAlt) || plat::KeyDown(plat::vk::RAlt)) && plat::KeyHit(plat::vk::Return))
         ToggleFullScreen();
-    if (!IgnoreEscapeKey && plat::KeyHit(plat::vk::Escape)) {
+    if (!IgnoreEscapeKey && KeyHitChecked(plat::vk::Escape)) {
         EscapeSoundPlay();
-        if (CurrentTScreen) CurrentTScreen->EscapePressed();
+        if (CurrentTScreen) CurrentTScreen->SetEscDestination();
     }
     if (CurrentTScreen) CurrentTScreen->SpecificKeys();
 }
@@ -264,6 +264,14 @@ void TGame::ScreenDraw() {
     }
     plat::Flip(false);
     plat::Delay(3);
+}
+
+int KeyHitChecked(int code) {
+    return plat::KeyHit(code);
+}
+
+bool KeyDownChecked(int code) {
+    return plat::KeyDown(code);
 }
 
 // --- Sound and music -------------------------------------------------------

@@ -149,3 +149,8 @@ protected:
 };
 
 extern TGame* Game;
+
+// Key queries of the screens and windows: a hit is consumed by the query, so
+// an Escape a window read is not dispatched to the screen as well.
+int KeyHitChecked(int code);
+bool KeyDownChecked(int code);

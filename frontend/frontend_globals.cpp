@@ -1,7 +1,5 @@
 #include "frontend/bonus_game_screen.h"
-#include "frontend/comic_strip_screen.h"
-#include "frontend/map_screen.h"
+#include "frontend/trophy_room_screen.h"
 
-TComicStripScreen* ComicStripScreen = nullptr;
 TBonusGameScreen* BonusGameScreen = nullptr;
-TMapScreen* MapScreen = nullptr;
+TTrophyRoomScreen* TrophyRoomScreen = nullptr;

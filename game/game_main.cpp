@@ -21,8 +21,11 @@
 #include "framework/fatal_error.h"
 #include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
+#include "frontend/competition_screen.h"
 #include "frontend/map_screen.h"
+#include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
+#include "frontend/trophy_room_screen.h"
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
 #include "game/load_screen.h"
@@ -60,6 +63,8 @@ struct Singletons {
     std::unique_ptr<TComicStripScreen> comicStripScreen;
     std::unique_ptr<TBonusGameScreen> bonusGameScreen;
     std::unique_ptr<TMapScreen> mapScreen;
+    std::unique_ptr<TCompetitionScreen> competitionScreen;
+    std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -93,6 +98,11 @@ void CreateSingletons() {
     BonusGameScreen = g_own.bonusGameScreen.get();
     g_own.mapScreen = std::make_unique<TMapScreen>();
     MapScreen = g_own.mapScreen.get();
+    g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
+    CompetitionScreen = g_own.competitionScreen.get();
+    g_own.trophyRoomScreen = std::make_unique<TTrophyRoomScreen>();
+    TrophyRoomScreen = g_own.trophyRoomScreen.get();
+    FrontendGameScreen = GameScreen;
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -145,6 +155,9 @@ void DestroySingletons() {
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
+    CompetitionScreen = nullptr;
+    TrophyRoomScreen = nullptr;
+    FrontendGameScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
