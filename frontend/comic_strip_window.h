@@ -11,8 +11,7 @@ public:
 
     // Also closes a chooser left open when a strip was chosen.
     void Load();
-    // 0 in the tick the window closed and while it fades out, else 1.
-    int Logic();
+    int Logic() override;
     void LogicWindow();
     void LogicStrips();
     void LogicStrip(int strip, int x, int y, int unlocked);

@@ -15,8 +15,7 @@ public:
     // The rows of the shown table, sliding in anew.
     void SetSlideLines();
     void Kill() override;
-    // 0 in the tick the window closed and while it fades out, else 1.
-    int Logic();
+    int Logic() override;
     void LogicWindow();
 
     TMenuPtr ScoreMenu;

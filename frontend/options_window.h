@@ -14,8 +14,7 @@ public:
 
     void Load();
     void Kill() override;
-    // 0 in the tick the window closed and while it fades out, else 1.
-    int Logic();
+    int Logic() override;
     void LogicWindow();
     void LogicWindowOptions();
     void LogicWindowCredits() {}

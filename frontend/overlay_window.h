@@ -19,6 +19,8 @@ public:
     void Show(int playSound);
     // Starts the fade-out from the level the fade-in had reached.
     void Hide();
+    // 0 in the tick the window closed and while it fades out, else 1.
+    virtual int Logic() = 0;
     // 0 while closed, else 1.
     int Draw();
     // Drops menus, sounds and fades. Nothing calls it.

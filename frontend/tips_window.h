@@ -12,8 +12,7 @@ public:
     static constexpr int NumTips = 10;
 
     void Load();
-    // 0 in the tick the window closed and while it fades out, else 1.
-    int Logic();
+    int Logic() override;
     void LogicWindow();
     void DrawTip();
 
