@@ -379,3 +379,38 @@ TEST_F(ChooserTest, AStripReplayedEndsInTheRoomThatRevealsNothingAgain) {
 }
 
 } // namespace
+
+namespace {
+
+// Every text, picture and sound the room and its windows ask for by name is
+// in the data set.
+TEST_F(OverlayWindowsTest, EveryNameTheWindowsUseResolves) {
+    for (const char* key :
+         {"Options Header", "Credits Header", "Options Music Field", "Options Sound Field", "Options Speech Field",
+          "Options Fullscreen Field", "High Scores Header", "Name", "Score", "Clear Highscore", "Tips Header",
+          "Comic Chapter Field", "Comic End Field", "Comic Credits Field", "Comic Strips Header"})
+        EXPECT_NE(GameText->FindString(key), "") << key;
+    EXPECT_NE(TrophyText->FindString("Trophy Diploma"), "");
+    for (int t = 1; t <= 16; ++t)
+        EXPECT_NE(TrophyText->FindString("Trophy #" + std::to_string(t)), "") << t;
+    for (const char* sound : {"revealtrophy", "applause", "buttonclick", "buttonMO"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    for (const char* picture : {"particle1", "particle2", "credits"})
+        EXPECT_TRUE(ImageBank->Has(picture)) << picture;
+    for (int n = 1; n <= 16; ++n) {
+        const std::string name = (n < 10 ? "trophy0" : "trophy") + std::to_string(n);
+        EXPECT_TRUE(FindImage(name)) << name;
+        EXPECT_TRUE(FindImage(name + "d")) << name;
+    }
+    Enter({});
+    for (TOverlayWindow* w : {static_cast<TOverlayWindow*>(HighScoresWindow),
+                              static_cast<TOverlayWindow*>(ComicStripWindow)})
+        EXPECT_TRUE(w->Menu->FindButton("ok")->image);
+    EXPECT_EQ(TrophyRoomScreen->Menu->buttons.size(), 4u);
+    OptionsWindow->Load();
+    TipsWindow->Load();
+    EXPECT_EQ(TipsWindow->Menu->buttons.size(), 3u);
+    EXPECT_TRUE(OptionsWindow->MusicSlider->DotImage);
+}
+
+} // namespace
