@@ -7,7 +7,10 @@ cd "$(dirname "$0")"
 
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+# Leaks are faults too, but for the two third-party ones listed in the
+# suppression file.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZF_SANITIZE=ON -DZF_BENCH=ON >/dev/null
@@ -31,8 +34,11 @@ for f in build-fuzz/fuzz/*; do
   corpus=tests/fuzz/corpus/$name
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
+  # Real built files too, kept whole by -max_len.
+  max_len=$(scripts/fuzz-seeds "$name" "$work" build-test)
   fuzzers=$((fuzzers + 1))
-  ( "$f" -max_total_time="$fuzz_seconds" -seed=1 -rss_limit_mb=1536 -timeout=30 -print_final_stats=0 "$work" \
+  ( "$f" -max_total_time="$fuzz_seconds" -seed=1 -max_len="$max_len" -rss_limit_mb=1536 -timeout=30 \
+      -print_final_stats=0 -artifact_prefix="build-fuzz/$name-" "$work" \
       >"build-fuzz/$name.log" 2>&1 && echo "fuzz $name: ok" ) || { echo "fuzz $name: FAILED"; tail -n 40 "build-fuzz/$name.log"; exit 1; } &
   pids+=($!)
 done

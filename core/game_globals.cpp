@@ -1,6 +1,7 @@
 #include "core/game_globals.h"
 
 #include "core/high_scores.h"
+#include "core/screens.h"
 #include "core/ui_state.h"
 
 std::string LevelDataPath;
@@ -14,3 +15,4 @@ TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
 TZindleFarmHighScoreList* HighScoresNormal = nullptr;
 TZindleFarmHighScoreList* HighScoresExpert = nullptr;
 TState* SharedState = nullptr;
+TScreen* GameScreenBase = nullptr;

@@ -13,7 +13,7 @@ namespace {
 // before any buffer is allocated.
 constexpr uint64_t kMaxInflateRatio = 1032;
 constexpr uint64_t kInflateSlack = 64;
-constexpr uint64_t kMaxItemBytes = uint64_t(256) << 20;
+constexpr uint64_t kMaxItemBytes = PAK_MAX_ITEM_BYTES;
 constexpr uint64_t kMaxItems = uint64_t(1) << 20;
 // A version-1 record without data: name, VarType, Size, RealSize.
 constexpr size_t kV1RecordHeader = PAK_V1_NAME_SIZE + 12;
@@ -89,8 +89,8 @@ std::string TPakItem::GetText() const {
 
 // ---- TPakFile ----
 
-std::shared_ptr<TPakFile> TPakFile::Create(const std::string& path) {
-    const auto bytes = plat::ReadFileBytes(path);
+std::shared_ptr<TPakFile> TPakFile::Create(const std::string& path, plat::ReadFailure* failure) {
+    const auto bytes = plat::ReadFileBytes(path, PAK_MAX_ARCHIVE_BYTES, failure);
     if (!bytes) return nullptr;
     return CreateFromBytes(*bytes, path);
 }
@@ -105,7 +105,7 @@ std::shared_ptr<TPakFile> TPakFile::CreateFromBytes(std::span<const uint8_t> byt
 
 void TPakFile::ReadFromStream(plat::ByteReader& stream, const std::string& label) {
     if (stream.Remaining() < 4 || uint32_t(stream.ReadInt()) != PAK_MAGIC)
-        throw TPakError("TPakFile::Invalid pak file");
+        throw TPakError("TPakFile::Invalid pak file '" + label + "'");
     if (stream.Remaining() < 4) Damaged(label, "the header is cut short");
     const uint32_t version = uint32_t(stream.ReadInt());
     // Parse into a fresh list so that a failure leaves Items as they were.
@@ -208,9 +208,19 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 
 // Regular files below folder, depth first; each folder in sorted order, linked
 // folders never entered, so the result is the same on every machine.
+// A folder that cannot be listed is an error: what it holds would override the
+// archive, and silently serving the archive's copies instead would mislead.
+std::vector<plat::DirEntry> ListOrFail(const std::string& folder) {
+    if (plat::FileType(folder) == plat::FileKind::None) return {}; // no folder, nothing to serve
+    std::string error;
+    auto entries = plat::ListFolder(folder, &error);
+    if (!error.empty()) throw TPakError("TPakFileManager::Could not read folder '" + folder + "': " + error);
+    return entries;
+}
+
 void CollectFiles(const std::string& folder, const std::string& rel, const std::string& ext,
                   std::vector<std::string>& out) {
-    for (const plat::DirEntry& e : plat::ListFolder(folder + rel)) {
+    for (const plat::DirEntry& e : ListOrFail(folder + rel)) {
         if (EndsWith(e.name, ext)) continue;
         if (e.kind == plat::FileKind::Folder)
             CollectFiles(folder, rel + e.name + "/", ext, out);
@@ -238,10 +248,13 @@ void TPakFileManager::Reload() {
 
 void TPakFileManager::LoadPaks(ItemMap& map, const std::string& path, const std::string& ext) {
     const std::string folder = FolderWithSlash(path);
-    for (const plat::DirEntry& e : plat::ListFolder(folder)) {
+    for (const plat::DirEntry& e : ListOrFail(folder)) {
         if (e.kind != plat::FileKind::File || !EndsWith(e.name, ext)) continue;
-        const TPakFilePtr pak = TPakFile::Create(folder + e.name);
-        if (!pak) continue; // cannot be opened: skipped, as the game always did
+        plat::ReadFailure why;
+        const TPakFilePtr pak = TPakFile::Create(folder + e.name, &why);
+        // Skipping it would only move the failure to the first missing item.
+        if (!pak)
+            throw TPakError("TPakFile::Could not read pak file '" + folder + e.name + "': " + why.reason);
         for (const TPakItemPtr& item : pak->Items)
             map[PakLowerName(item->Name)] = item;
     }
@@ -252,9 +265,11 @@ void TPakFileManager::LoadFiles(ItemMap& map, const std::string& path, const std
     std::vector<std::string> files;
     CollectFiles(folder, "", ext, files);
     for (std::string& rel : files) {
-        auto bytes = plat::ReadFileBytes(folder + rel);
+        plat::ReadFailure why;
+        auto bytes = plat::ReadFileBytes(folder + rel, PAK_MAX_ITEM_BYTES, &why);
         // An unreadable override must not silently fall back to the archive copy.
-        if (!bytes) throw TPakError("TPakFileManager::Could not read file '" + folder + rel + "'");
+        if (!bytes)
+            throw TPakError("TPakFileManager::Could not read file '" + folder + rel + "': " + why.reason);
         const int varType = PakVarTypeForName(rel);
         std::string key = PakLowerName(rel);
         map[std::move(key)] = std::make_shared<TPakItem>(std::move(rel), varType, std::move(*bytes));

@@ -2,6 +2,7 @@
 // The resource archive: ".pak" files and the loose files beside them, held in
 // memory and served by lower-cased name.
 #include "platform/byte_stream.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,10 @@ constexpr uint32_t PAK_MAGIC = 0x4B415021; // "!PAK"
 constexpr uint32_t PAK_VERSION_1 = 1;
 constexpr uint32_t PAK_VERSION_1_1 = 0x10001;
 constexpr size_t PAK_V1_NAME_SIZE = 52;
+// The most one item (or a loose file beside the archives) may hold, and the
+// most one archive file may: larger ones are refused before they are read.
+constexpr uint64_t PAK_MAX_ITEM_BYTES = uint64_t(256) << 20;
+constexpr uint64_t PAK_MAX_ARCHIVE_BYTES = uint64_t(1) << 30;
 
 // Content group of an item: 0 data, 1 text, 2 image, 3 font, 4 sound.
 enum TPakVarType : int {
@@ -83,9 +88,9 @@ class TPakFile {
 public:
     std::vector<TPakItemPtr> Items; // in archive order
 
-    // nullptr when the file cannot be opened; raises TPakError when it is not
-    // a readable archive.
-    static std::shared_ptr<TPakFile> Create(const std::string& path);
+    // nullptr (with the reason in failure) when the file cannot be read;
+    // raises TPakError when it is not a readable archive.
+    static std::shared_ptr<TPakFile> Create(const std::string& path, plat::ReadFailure* failure = nullptr);
     // The same from bytes in memory; label names the archive in messages.
     static std::shared_ptr<TPakFile> CreateFromBytes(std::span<const uint8_t> bytes,
                                                      const std::string& label);

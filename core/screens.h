@@ -5,3 +5,8 @@ class TGameScreen;
 
 extern TTitleScreen* GameTitleScreen;
 extern TGameScreen* GameScreen;
+
+class TScreen;
+// The game screen as a framework screen, for the screens below game/ that
+// fade over to it; set with GameScreen.
+extern TScreen* GameScreenBase;

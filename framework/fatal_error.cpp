@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <ctime>
 
-int InitStage = 0;
-
 namespace {
 std::string g_logFolder;
 
@@ -36,9 +34,13 @@ void Report(const std::string& text) {
 }
 } // namespace
 
-void FatalError(const std::string& text, int flag) {
-    if (flag == 0) plat::Notify(text, true);
+void FatalError(const std::string& text, int) {
     throw TFatalError(text);
+}
+
+void ReportProblem(const std::string& text) {
+    plat::PrintWarning(text);
+    AppendErrorLog(text);
 }
 
 void SetErrorLogFolder(const std::string& folder) {

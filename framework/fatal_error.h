@@ -2,6 +2,8 @@
 // The fatal-error road: a message box, then an error that unwinds to the
 // top-level handler, which reports it with the start-up stage, appends it to
 // "ErrorLog.txt" in the shared data folder and ends the program.
+#include "framework/init_stage.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -11,13 +13,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Progress code shown in brackets by the top-level handler (0: none).
-extern int InitStage;
-
-// Shows a system message box with the text (unless flag says not to show
-// it: flag 1 shows nothing here and leaves the report to the handler), then
-// raises TFatalError.
+// Raises TFatalError. The top-level handler reports it, once: the flag of
+// the old two-box road is accepted and shows nothing here.
 [[noreturn]] void FatalError(const std::string& text, int flag = 0);
+
+// A problem the game plays on through (an unreadable settings file): a line
+// on standard error and one in ErrorLog.txt, no message box.
+void ReportProblem(const std::string& text);
 
 // The folder ErrorLog.txt is written to (the shared data folder); empty
 // until the game object knows it, and then nothing is logged.

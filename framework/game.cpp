@@ -81,7 +81,11 @@ TIniFile TGame::SettingsIni() const {
 
 void TGame::ReadSettings() {
     TIniFile ini = SettingsIni();
-    ini.Load();
+    if (!ini.Load()) {
+        settingsUnreadable_ = true;
+        ReportProblem(ini.ReadProblem() +
+                      ". The game plays with the default settings and leaves the file as it is.");
+    }
     std::map<std::string, std::string> v;
     for (const TIniLine& line : ini)
         v[line.Name] = line.Value;
@@ -113,7 +117,7 @@ std::vector<std::pair<std::string, std::string>> TGame::CurrentSettings() const 
 }
 
 void TGame::IniUpdate(int flag) {
-    if (SettingsFile.empty()) return;
+    if (SettingsFile.empty() || settingsUnreadable_) return;
     if (flag) plat::WriteFileAtomic(MarkerPath(kSettingsChangedMarker), std::string("1"));
     SettingsIni().Save();
 }
@@ -237,7 +241,11 @@ void TGame::ScreenChange() {
 
 void TGame::ChangeScreenTo(TScreen* screen, int fadeMs) {
     DestinationTScreen = screen;
-    if (Fade) GameFade.Init(fadeMs, 1, nullptr, 1);
+    if (!Fade) return;
+    // A running fade would ignore the fade-out, and without one the change
+    // never comes.
+    if (GameFade.Active) GameFade.Finish();
+    GameFade.Init(fadeMs, 1, nullptr, 1);
 }
 
 void TGame::ScreenDraw() {

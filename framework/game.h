@@ -147,6 +147,9 @@ protected:
     void ReadSettings();
     std::string MarkerPath(const char* name) const { return SubPath + name; }
     bool wasFocused_ = true;
+    // The settings file was there but could not be read: it is never written
+    // over in this run.
+    bool settingsUnreadable_ = false;
 };
 
 extern TGame* Game;

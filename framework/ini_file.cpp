@@ -28,12 +28,23 @@ void TIniFile::Add(std::string_view key, std::string value) {
     lines_.push_back({StringToUpper(key), std::move(value)});
 }
 
-void TIniFile::Load() {
-    if (auto bytes = plat::ReadFileBytes(Path())) ApplyText(DecodeText(*bytes));
+bool TIniFile::Load() {
+    readProblem_.clear();
+    plat::ReadFailure why;
+    if (auto bytes = plat::ReadFileBytes(Path(), kMaxIniBytes, &why)) {
+        ApplyText(DecodeText(*bytes));
+    } else if (!why.missing) {
+        // The player's file stays as it is: writing defaults over it would
+        // lose what it holds.
+        readProblem_ = "Could not read " + Path() + ": " + why.reason;
+        return false;
+    }
     Save();
+    return true;
 }
 
 void TIniFile::Save() const {
+    if (Unreadable()) return;
     const std::string path = Path();
     if (!plat::WriteFileAtomic(path, FormatIniText(lines_)))
         throw TIniSaveError("Failed to save file " + path);

@@ -1,6 +1,7 @@
 #pragma once
 // Key=value settings files. Keys are declared with Add before loading; a load
 // only updates declared keys, so stray lines in a file never reach the game.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +11,9 @@ struct TIniLine {
     std::string Name; // upper-cased key
     std::string Value;
 };
+
+// The largest ini file read: settings are a few lines.
+constexpr uint64_t kMaxIniBytes = uint64_t(1) << 20;
 
 // A settings file that could not be written. Fatal: the game's top-level
 // handler shows the message.
@@ -38,10 +42,18 @@ public:
     // Reads FileName + ".ini" when it exists (decoded by byte-order mark),
     // updating only added keys, then saves; so a missing file is created with
     // the added values. Throws TIniSaveError when the save fails.
-    void Load();
+    // A file that is there but cannot be read (or is over kMaxIniBytes) keeps
+    // the added values, is never written over by this object, and makes Load
+    // return false with the reason in ReadProblem.
+    bool Load();
     // Writes every line to FileName + ".ini" through a temporary file; the old
-    // file stays as it was when that fails. Throws TIniSaveError.
+    // file stays as it was when that fails. Throws TIniSaveError. Does
+    // nothing after a Load that could not read the file.
     void Save() const;
+
+    bool Unreadable() const { return !readProblem_.empty(); }
+    // "Could not read <path>: <reason>", or "" after a good Load.
+    const std::string& ReadProblem() const { return readProblem_; }
 
     // Updates the added keys from text already in memory.
     void ApplyText(std::string_view text) { ApplyIniText(lines_, text); }
@@ -54,4 +66,5 @@ public:
 
 private:
     std::vector<TIniLine> lines_;
+    std::string readProblem_;
 };

@@ -196,7 +196,7 @@ float TotalPhasesLength(const TAnimation* animation) {
     if (!animation) return 0;
     double total = 0;
     for (int i = 0; i < animation->TotalPhases; ++i)
-        total += double(CalcMilliSecsFromFrames(SaturatingInt(animation->Length[size_t(i)])));
+        total += double(SaturatingInt(animation->Length[size_t(i)])) * kMsPerTick;
     return float(total);
 }
 

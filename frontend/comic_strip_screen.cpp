@@ -113,7 +113,7 @@ void LeaveComicStripScreen(int returnScreen) {
     if (returnScreen == TComicStripScreen::ComicReturnTrophyRoom) {
         FadeOutToScreen(TrophyRoomScreen, DefaultFadeLength);
     } else if (returnScreen == TComicStripScreen::ComicReturnNextScreen) {
-        FadeOutToScreen(FrontendGameScreen, DefaultFadeLength);
+        FadeOutToScreen(GameScreenBase, DefaultFadeLength);
         HandBackToCampaign();
     }
 }

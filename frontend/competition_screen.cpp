@@ -89,13 +89,12 @@ void TCompetitionScreen::LogicMenu() {
 void TCompetitionScreen::GoBack() {
     if (HasLeft) return;
     HasLeft = 1;
-    FadeOutToScreen(FrontendGameScreen, 0);
+    FadeOutToScreen(GameScreenBase, 0);
     if (MorvaneGame) MorvaneGame->SoundStop();
 }
 
 void TCompetitionScreen::Draw() {
     DrawBackground();
-    DrawMenu();
     DrawChapters();
     if (GameImages && GameImages->backgroundPopup) {
         plat::SetScale(1.3f, 1.5f);
@@ -133,6 +132,8 @@ void TCompetitionScreen::Draw() {
         }
     }
     plat::SetColor(255, 255, 255);
+    // Over the popup, which reaches the bottom of the screen.
+    DrawMenu();
     if (OKInput) OKInput->Draw();
 }
 

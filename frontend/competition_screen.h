@@ -25,7 +25,7 @@ public:
 
     TMenuPtr Menu;
     std::shared_ptr<TDialog> OKInput; // the screenshot message while it is open
-    int takeTheScreenshot = 0; // 1 while a screenshot is pending
+    int takeTheScreenshot = 0;        // 1 while a screenshot is pending
     std::shared_ptr<TAnimation> ScreenshotAnimation;
     int HasLeft = 0;
 };

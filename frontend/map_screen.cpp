@@ -137,7 +137,7 @@ void TMapScreen::GoContinue() {
 void TMapScreen::HandOver() {
     if (Game->GameFade.Active) Game->GameFade.Finish();
     Game->GameFade.Init(DefaultFadeLength, 0, nullptr, 1);
-    if (FrontendGameScreen) Game->CurrentTScreen = FrontendGameScreen;
+    if (GameScreenBase) Game->CurrentTScreen = GameScreenBase;
 }
 
 void TMapScreen::LogicZoom() {

@@ -426,11 +426,11 @@ void TTrophyRoomScreen::GoBack() {
     HasLeft = 1;
     switch (ReturnScreen) {
     case TrophyRoomReturnGame:
-        FadeOutToScreen(FrontendGameScreen, 0);
+        FadeOutToScreen(GameScreenBase, 0);
         if (Game) Game->SpeechOn();
         break;
     case TrophyRoomReturnNextScreen:
-        FadeOutToScreen(FrontendGameScreen, 0);
+        FadeOutToScreen(GameScreenBase, 0);
         HandBackToCampaign();
         break;
     default:

@@ -10,8 +10,8 @@
 #include "core/morvane_game.h"
 #include "core/mouse_clicks.h"
 #include "core/pak_media.h"
-#include "core/progress_hooks.h"
 #include "core/profile.h"
+#include "core/progress_hooks.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "core/text_source.h"
@@ -49,7 +49,7 @@
 #include <exception>
 #include <optional>
 
-const char* const kFirstRunWebPage = "https://zindlefarm.example/getting-started";
+const char* const kGettingStartedPage = "getting-started.html";
 
 namespace {
 const char* const kTitle = "Zindle Farm";
@@ -84,7 +84,38 @@ struct Singletons {
     std::unique_ptr<TState> state;
 };
 Singletons g_own;
+
+// The first-run page is due only at the end of a run that read config.ini
+// (so FIRSTRUN is known and its new value can be kept) and reached the title
+// screen (a failed start is no first run).
+bool g_configRead = false;
+bool g_reachedTitle = false;
+
+// A path as the path of a file:// address: bytes other than unreserved ones
+// and '/' percent-encoded.
+std::string FileUrl(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string url = "file://";
+    for (const char ch : path) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+        if (plain) {
+            url += ch;
+        } else {
+            url += '%';
+            url += hex[c >> 4];
+            url += hex[c & 15];
+        }
+    }
+    return url;
+}
 } // namespace
+
+std::string FirstRunWebPage() {
+    return FileUrl(
+        plat::RealPath((Game ? Game->DataPrefix : plat::ExecutableFolder()) + "data/" + kGettingStartedPage));
+}
 
 void CreateSingletons() {
     Config = std::make_unique<TIniFile>();
@@ -103,6 +134,7 @@ void CreateSingletons() {
     GameTitleScreen = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
+    GameScreenBase = GameScreen;
     g_own.comicStripScreen = std::make_unique<TComicStripScreen>();
     ComicStripScreen = g_own.comicStripScreen.get();
     g_own.bonusGameScreen = std::make_unique<TBonusGameScreen>();
@@ -122,7 +154,6 @@ void CreateSingletons() {
     ComicStripWindow = g_own.comicStripWindow.get();
     g_own.tipsWindow = std::make_unique<TTipsWindow>();
     TipsWindow = g_own.tipsWindow.get();
-    FrontendGameScreen = GameScreen;
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -172,6 +203,7 @@ void DestroySingletons() {
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
     GameScreen = nullptr;
+    GameScreenBase = nullptr;
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
@@ -181,7 +213,6 @@ void DestroySingletons() {
     HighScoresWindow = nullptr;
     ComicStripWindow = nullptr;
     TipsWindow = nullptr;
-    FrontendGameScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
@@ -206,6 +237,8 @@ void DestroySingletons() {
     ShowTimerSetting = 1;
     FirstRunSetting = 1;
     InitStage = 0;
+    g_configRead = false;
+    g_reachedTitle = false;
 }
 
 void LoadGameTexts() {
@@ -232,32 +265,47 @@ void StartGameScreens() {
     StartFirstScreen();
 }
 
+// InitStage follows the numbered steps of set-up, so that a fatal error says
+// where start-up stopped.
 void SetupGame() {
+    InitStage = 1;
     plat::SetMaskColor(250, 95, 225);
+    InitStage = 2;
     g_own.game = std::make_unique<TMorvaneGame>();
     MorvaneGame = g_own.game.get();
     Game = MorvaneGame;
+    InitStage = 3;
     Game->MusicSetVolume(25, 0);
     Game->SoundSetVolume(60, 0);
     Game->SpeechSetVolume(80, 0);
+    InitStage = 4;
     Game->DataInAppBundle = 1;
+    InitStage = 5;
     Game->SetSubPathWrapper(kSubPath, 0);
     Game->CheckGoodExit();
+    InitStage = 6;
     Game->Init(0, 0);
+    InitStage = 7;
     Game->ChannelsCreate(16);
     Game->Channels.MaxVol = 16.0f;
     Game->SetEscapeSound("buttonclick");
+    InitStage = 8;
     Game->IgnoreDebugKey = 1;
     Game->IgnoreFrameworkKeys = 1;
+    InitStage = 9;
     GameStartTime = int(plat::MilliSecs());
+    InitStage = 10;
     Game->FadeMouse = 1;
     Game->FixedRateLogic.JitterCorrection = 0;
     Game->MusicFadeIn = 0;
     Game->PauseOnLossOfFullScreenFocus = 1;
 
+    InitStage = 11;
     LevelDataPath = Game->DataPrefix + "data/levels/";
     ResourcesPath = Game->DataPrefix + "data/resources/";
+    InitStage = 12;
     if (plat::FileType(ResourcesPath + "data.pak") != plat::FileKind::File) FatalError(kMissingArchive, 0);
+    InitStage = 13;
     PakFiles = TPakFileManager::Create(ResourcesPath, ".pak");
     SetPakTextSource([](const std::string& name) -> std::optional<std::string> {
         if (!PakFiles) return std::nullopt;
@@ -265,29 +313,41 @@ void SetupGame() {
         if (!item) return std::nullopt;
         return item->GetText();
     });
+    InitStage = 14;
     LoadEffects();
     LoadGameTexts();
+    InitStage = 15;
     SetTextShadow(2.0f, 2.0f, 0.8f);
+    InitStage = 16;
     GamePlay = std::make_unique<TGamePlay>();
 
+    InitStage = 17;
     ImageFont20 = GetImageFont(*PakFiles, "calibri.ttf", 20, 4);
     ImageFont25 = GetImageFont(*PakFiles, "calibri.ttf", 25, 4);
     if (!ImageFont20 || !ImageFont25) FatalError("Error loading font calibri.ttf");
 
+    InitStage = 18;
     const std::pair<TBitmapFontPtr*, const char*> fonts[] = {
         {&Font13, "font13"},   {&Font16, "font16"}, {&Font20, "font20"},      {&Font25, "font25"},
         {&Font25b, "font25b"}, {&Font45, "font45"}, {&FontPrice, "fontPrice"}};
     for (const auto& [font, name] : fonts)
         *font = TBitmapFont::Create(ResourcesPath + name, -1, 1, 0, ".bin");
 
+    InitStage = 19;
     ImageBank->SetPath(Game->ImagePath);
     SoundBank->SetPath(Game->SoundPath);
 
+    InitStage = 20;
     Config->FileName = Game->SubPath + "config";
     StoreConfigValues();
-    Config->Load();
-    ReadConfigValues();
+    if (Config->Load()) {
+        ReadConfigValues();
+        g_configRead = true;
+    } else {
+        ReportProblem(Config->ReadProblem() + ". The game uses its defaults and leaves the file as it is.");
+    }
 
+    InitStage = 21;
     // main.ini as 8-bit lines; missing, it ends set-up on the fatal road.
     GamePlay->ScreenList.LoadList(
         [](const std::string& name) -> std::optional<std::string> {
@@ -297,6 +357,7 @@ void SetupGame() {
         },
         LevelDataPath);
 
+    InitStage = 22;
     g_own.tutorial = std::make_unique<TTutorial>();
     Tutorial = g_own.tutorial.get();
     Tutorial->LoadTutorial();
@@ -304,6 +365,7 @@ void SetupGame() {
     LevelMessages = g_own.levelMessages.get();
     LevelMessages->Init();
 
+    InitStage = 23;
     HighScoresRelaxed->Create("relaxed", 10);
     HighScoresRelaxed->Load();
     HighScoresNormal->Create("normal", 10);
@@ -311,38 +373,51 @@ void SetupGame() {
     HighScoresExpert->Create("expert", 10);
     HighScoresExpert->Load();
 
+    InitStage = 24;
     Game->GraphicsCreate();
     plat::HideMouse();
+    InitStage = 25;
     StartGameScreens();
+    InitStage = 26;
     plat::FlushInput();
+    InitStage = 27;
     g_own.state = std::make_unique<TState>();
     SharedState = g_own.state.get();
     SharedState->ClearAll();
+    // The first frame loads every picture and sound behind the loading bar.
+    InitStage = 28;
 }
 
 bool RunMainLoopPass() {
     CheckTextReloadKey();
     if (Game->MainLogicLoop() == -1) return false;
     Game->ScreenDraw();
+    if (!g_reachedTitle && Game->CurrentTScreen == static_cast<TScreen*>(GameTitleScreen)) {
+        g_reachedTitle = true;
+        InitStage = 29; // play
+    }
     return true;
 }
 
 void OpenFirstRunWebPage(int flag) {
     if (flag == 0) return;
     if (Game && Game->FullScreen) plat::EndGraphics();
-    plat::OpenURL(kFirstRunWebPage);
+    plat::OpenURL(FirstRunWebPage());
 }
 
-void ShutDownGame(int saveGame) {
+bool ShutDownGame(int saveGame) {
     // Every step is tried even when one before it failed: the way out must
     // not be blocked, and what can be saved is saved.
-    auto attempt = [](auto&& step) {
+    bool ok = true;
+    auto attempt = [&ok](auto&& step) {
         try {
             step();
         } catch (const std::exception& e) {
             HandleFatalException(e);
+            ok = false;
         } catch (...) {
             HandleFatalException(std::string("Unknown error while quitting"));
+            ok = false;
         }
     };
     (void)saveGame; // the player's unsaved game is saved here once profiles exist
@@ -351,21 +426,37 @@ void ShutDownGame(int saveGame) {
         attempt([] { Game->Kill(); });
     }
     attempt([] { plat::ShowMouse(); });
-    attempt([] { OpenFirstRunWebPage(FirstRunSetting); });
-    FirstRunSetting = 0;
-    attempt([] { SaveConfig(); });
+    // Only a run that knew FIRSTRUN may write config.ini: an unread file
+    // stays as the player left it.
+    if (g_configRead) {
+        if (g_reachedTitle) {
+            attempt([] { OpenFirstRunWebPage(FirstRunSetting); });
+            FirstRunSetting = 0;
+        }
+        attempt([] { SaveConfig(); });
+    }
+    return ok;
 }
 
-void QuitGame(int saveGame) {
-    ShutDownGame(saveGame);
+void QuitGame(int saveGame, int exitCode) {
+    if (!ShutDownGame(saveGame)) exitCode = kFatalExitCode;
     plat::AudioShutdown();
     plat::EndGraphics();
-    plat::AppEnd(0);
+    plat::AppEnd(exitCode);
 }
 
 void GameMain() {
     CreateSingletons();
-    if (!plat::AcquireSingleInstance(kTitle)) plat::AppEnd(0);
+    std::string lockProblem;
+    switch (plat::AcquireSingleInstance(kTitle, &lockProblem)) {
+    case plat::InstanceLock::Acquired:
+        break;
+    case plat::InstanceLock::HeldElsewhere:
+        plat::AppEnd(0);
+    case plat::InstanceLock::Failed:
+        plat::Notify(lockProblem, true);
+        plat::AppEnd(kFatalExitCode);
+    }
     plat::SeedRnd(plat::MilliSecs());
     plat::InstallTerminateSignals();
     try {
@@ -375,10 +466,10 @@ void GameMain() {
         }
     } catch (const std::exception& e) {
         HandleFatalException(e);
-        QuitGame(0);
+        QuitGame(0, kFatalExitCode);
     } catch (...) {
         HandleFatalException(std::string("Unknown error"));
-        QuitGame(0);
+        QuitGame(0, kFatalExitCode);
     }
     QuitGame(1);
 }

@@ -3,8 +3,15 @@
 #include "core/game_globals.h"
 #include "framework/game.h"
 
-// The address opened at the first exit.
-extern const char* const kFirstRunWebPage;
+#include <string>
+
+// The getting-started page shipped beside the data, opened at the first exit.
+extern const char* const kGettingStartedPage;
+// Its file:// address (below Game->DataPrefix).
+std::string FirstRunWebPage();
+// The exit status of every fatal error (a clean quit and a refused second
+// copy end with 0).
+constexpr int kFatalExitCode = 1;
 
 // The whole program: never returns normally (the program ends in QuitGame).
 [[noreturn]] void GameMain();
@@ -15,10 +22,12 @@ void DestroySingletons();
 void SetupGame();
 // One pass of the main loop; false when the game is to end.
 bool RunMainLoopPass();
-// Steps of QuitGame before the process ends; never throws.
-void ShutDownGame(int saveGame);
-// ShutDownGame, then the process ends with exit code 0.
-[[noreturn]] void QuitGame(int saveGame);
+// Steps of QuitGame before the process ends; never throws. False when a step
+// failed (and was reported).
+bool ShutDownGame(int saveGame);
+// ShutDownGame, then the process ends with exitCode (kFatalExitCode as well
+// when a shut-down step failed).
+[[noreturn]] void QuitGame(int saveGame, int exitCode = 0);
 
 void CheckTextReloadKey();
 void LoadGameTexts();

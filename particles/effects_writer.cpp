@@ -63,5 +63,5 @@ std::vector<uint8_t> WriteEffectsArchive(const std::string& xml, const std::vect
 
 bool WriteEffectsFile(const std::string& path, const std::string& xml,
                       const std::vector<tlArchiveMember>& shapes) {
-    return plat::WriteFileAtomic(path, WriteEffectsArchive(xml, shapes));
+    return plat::WriteFileAtomic(path, WriteEffectsArchive(xml, shapes), 0644);
 }

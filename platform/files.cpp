@@ -1,8 +1,11 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -24,42 +27,106 @@ bool FileExists(const std::string& path) {
     return FileType(path) == FileKind::File;
 }
 
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path) {
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
+std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path, uint64_t maxBytes,
+                                                  ReadFailure* failure) {
+    auto fail = [&](bool missing, std::string reason) -> std::optional<std::vector<uint8_t>> {
+        if (failure) *failure = {missing, std::move(reason)};
+        return std::nullopt;
     };
-    if (FileType(path) != FileKind::File) return std::nullopt;
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-    if (!f) return std::nullopt;
+    // Non-blocking, so that a pipe put in a file's place cannot hang the game.
+    const int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int err = path.empty() ? ENOENT : errno;
+        return fail(err == ENOENT || err == ENOTDIR, std::strerror(err));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(false, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return fail(false, "it is a folder");
+    if (!S_ISREG(st.st_mode)) return fail(false, "it is not a regular file");
+    auto tooLarge = [&](uint64_t size) {
+        return fail(false, "it holds " + std::to_string(size) + " bytes, more than the " +
+                               std::to_string(maxBytes) + " allowed");
+    };
+    if (uint64_t(st.st_size) > maxBytes) return tooLarge(uint64_t(st.st_size));
     std::vector<uint8_t> bytes;
+    bytes.reserve(size_t(st.st_size));
     uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(false, std::strerror(errno));
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (bytes.size() + size_t(n) > maxBytes) return tooLarge(bytes.size() + size_t(n));
         bytes.insert(bytes.end(), buf, buf + n);
-    if (std::ferror(f.get())) return std::nullopt;
+    }
     return bytes;
 }
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+std::optional<WriteStep> gFailingStep;
+
+bool Fails(WriteStep step) {
+    return gFailingStep && *gFailingStep == step;
+}
+
+// A name no other writer picks: process, a counter and the clock.
+std::string TemporaryName(const std::string& path) {
+    static std::atomic<uint64_t> counter{0};
+    uint64_t x = uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^ (counter++ << 20) ^
+                 uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string suffix;
+    for (int i = 0; i < 10; ++i, x /= 36)
+        suffix += digits[x % 36];
+    return path + ".tmp-" + suffix;
+}
+} // namespace
+
+void FailWriteStepForTests(std::optional<WriteStep> step) {
+    gFailingStep = step;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode) {
+    if (path.empty()) return false;
+    std::string tmp;
+    int fd = -1;
+    // Exclusive and never through a link: whatever lies at an old temporary
+    // name (a link, a folder, another writer's file) is left alone.
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        tmp = TemporaryName(path);
+        fd = Fails(WriteStep::Open)
+                 ? -1
+                 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return false;
     const auto* p = static_cast<const uint8_t*>(data);
     size_t left = size;
     bool ok = true;
-    while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
+    while (ok && left > 0) {
+        const ssize_t w = Fails(WriteStep::Write) ? -1 : ::write(fd, p, left);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR && !Fails(WriteStep::Write)) continue;
             ok = false;
             break;
         }
         p += w;
         left -= size_t(w);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && mode != 0600 && ::fchmod(fd, mode) != 0) ok = false;
+    if (ok && (Fails(WriteStep::Sync) || ::fsync(fd) != 0)) ok = false;
     if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (ok && (Fails(WriteStep::Rename) || ::rename(tmp.c_str(), path.c_str()) != 0)) ok = false;
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
@@ -101,6 +168,10 @@ bool CopyFile(const std::string& from, const std::string& to) {
 }
 
 std::vector<DirEntry> ListFolder(const std::string& path) {
+    return ListFolder(path, nullptr);
+}
+
+std::vector<DirEntry> ListFolder(const std::string& path, std::string* error) {
     std::vector<DirEntry> out;
     std::error_code ec;
     fs::directory_iterator it(path, ec), end;
@@ -117,6 +188,7 @@ std::vector<DirEntry> ListFolder(const std::string& path) {
         if (isLink && kind == FileKind::Folder) continue; // never walk into linked folders
         out.push_back({e.path().filename().string(), kind});
     }
+    if (ec && error) *error = ec.message();
     std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
     return out;
 }

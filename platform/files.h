@@ -14,18 +14,39 @@ enum class FileKind { None = 0, File = 1, Folder = 2 };
 FileKind FileType(const std::string& path);
 bool FileExists(const std::string& path);
 
-// The whole file, or nullopt when it cannot be read.
-std::optional<std::vector<uint8_t>> ReadFileBytes(const std::string& path);
+// What a whole-file read never takes into memory unless told otherwise: the
+// most one archive item may hold.
+constexpr uint64_t kDefaultReadLimit = uint64_t(256) << 20;
 
-// Writes to path + ".tmp" in the same folder, flushes, fsyncs and renames it
-// over path. Returns false (and leaves any old file untouched) on failure.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
-inline bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes) {
-    return WriteFileAtomic(path, bytes.data(), bytes.size());
+// Why a read failed: missing (nothing at the path) or another reason, in
+// words for a message ("it is a folder", "Permission denied", ...).
+struct ReadFailure {
+    bool missing = false;
+    std::string reason;
+};
+
+// The whole file, or nullopt when it cannot be read. A file larger than
+// maxBytes is refused by its size before anything is read.
+std::optional<std::vector<uint8_t>>
+ReadFileBytes(const std::string& path, uint64_t maxBytes = kDefaultReadLimit, ReadFailure* failure = nullptr);
+
+// Writes a fresh temporary file of a unique name in the same folder (created
+// exclusively, never through a link, mode 0600), fsyncs it and renames it
+// over path; the final file gets `mode`. Returns false on failure, and then
+// the old file is untouched and the temporary file is gone.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, unsigned mode = 0600);
+inline bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
+                            unsigned mode = 0600) {
+    return WriteFileAtomic(path, bytes.data(), bytes.size(), mode);
 }
-inline bool WriteFileAtomic(const std::string& path, const std::string& text) {
-    return WriteFileAtomic(path, text.data(), text.size());
+inline bool WriteFileAtomic(const std::string& path, const std::string& text, unsigned mode = 0600) {
+    return WriteFileAtomic(path, text.data(), text.size(), mode);
 }
+
+// Tests make one step of the atomic writes that follow fail, as a full disk
+// or a broken device would; nullopt ends that.
+enum class WriteStep { Open, Write, Sync, Rename };
+void FailWriteStepForTests(std::optional<WriteStep> step);
 
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
@@ -43,6 +64,9 @@ struct DirEntry {
 // "..". Links are reported with the kind of what they point to, except that
 // links to folders are left out so that walks never loop.
 std::vector<DirEntry> ListFolder(const std::string& path);
+// The same; a folder that cannot be read (or read to its end) fills error
+// with the reason instead of passing for an empty one.
+std::vector<DirEntry> ListFolder(const std::string& path, std::string* error);
 
 // Finds relPath below base without regard to letter case, one path element at
 // a time; returns the real path or nullopt. An exact match is preferred.

@@ -359,6 +359,10 @@ void InstallTerminateSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A closed terminal ends the game with its quit-time saves, as SIGTERM.
+    sigaction(SIGHUP, &action, nullptr);
+    // A closed pipe (stderr to a pager that quit) is an error return, not death.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace plat

@@ -51,7 +51,7 @@ void FlushMouse();
 // FlushKeys and FlushMouse.
 void FlushInput();
 
-// True once the window was closed or SIGTERM/SIGINT arrived.
+// True once the window was closed or SIGTERM, SIGINT or SIGHUP arrived.
 bool AppTerminate();
 void ClearAppTerminate();
 // True while the window has lost the input focus or is minimised. Losing the
@@ -67,8 +67,8 @@ void InjectMouseButton(int button, bool down);
 void InjectTerminate();
 void InjectFocus(bool focused);
 
-// Installs handlers so that SIGTERM and SIGINT close the game like the window's
-// close button.
+// Installs handlers so that SIGTERM, SIGINT and SIGHUP close the game like the window's
+// close button; SIGPIPE is ignored.
 void InstallTerminateSignals();
 
 } // namespace plat

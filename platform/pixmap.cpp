@@ -130,7 +130,7 @@ std::vector<uint8_t> EncodePng(const Pixmap& pixmap) {
 
 bool SavePng(const Pixmap& pixmap, const std::string& path) {
     const auto bytes = EncodePng(pixmap);
-    return !bytes.empty() && WriteFileAtomic(path, bytes);
+    return !bytes.empty() && WriteFileAtomic(path, bytes, 0644);
 }
 
 namespace {
@@ -168,7 +168,7 @@ bool SaveJpeg(const Pixmap& pixmap, const std::string& path, int quality) {
     unsigned long size = 0;
     const bool ok = EncodeJpegInto(pixmap, quality, &buffer, &size);
     std::unique_ptr<unsigned char, decltype(&std::free)> owner(buffer, &std::free);
-    return ok && WriteFileAtomic(path, buffer, size);
+    return ok && WriteFileAtomic(path, buffer, size, 0644);
 }
 
 void SetMaskColor(int r, int g, int b) {

@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -179,6 +180,15 @@ void Notify(const std::string& text, bool serious) {
     std::fflush(stderr);
 }
 
+void PrintWarning(const std::string& text) {
+    if (gNotifyHook) {
+        gNotifyHook(text, false);
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", gAppTitle.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
 void SetNotifyHook(std::function<void(const std::string&, bool)> hook) {
     gNotifyHook = std::move(hook);
 }
@@ -204,25 +214,38 @@ std::string PicturesFolder() {
     return WithTrailingSlash(WithoutTrailingSlashes(folder));
 }
 
-bool AcquireSingleInstance(const std::string& title) {
-    if (gInstanceLock >= 0) return true;
+InstanceLock AcquireSingleInstance(const std::string& title, std::string* problem) {
+    if (gInstanceLock >= 0) return InstanceLock::Acquired;
     std::string folder = AbsoluteEnv("XDG_RUNTIME_DIR");
     if (folder.empty() || FileType(folder) != FileKind::Folder) {
         folder = UserDataFolder();
         CreateFolders(folder);
     }
     const std::string path = Join(folder, SafeFileName(title) + ".lock");
+    auto failed = [&](int err) {
+        if (problem)
+            *problem = "Error: could not take the lock file " + path + " (" + std::strerror(err) +
+                       "), which keeps a second copy of the game from running. The game does not start "
+                       "without it.";
+        return InstanceLock::Failed;
+    };
     // Close-on-exec: a browser started by the game must not inherit the lock
-    // and keep the next start of the game out.
+    // and keep the next start of the game out. Never through a link.
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return true; // no place for a lock: better to run than to refuse
+    if (fd < 0) return failed(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno ? errno : EINVAL;
+        ::close(fd);
+        return failed(err);
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        return err != EWOULDBLOCK; // only a lock held elsewhere keeps us out
+        return err == EWOULDBLOCK ? InstanceLock::HeldElsewhere : failed(err);
     }
     gInstanceLock = fd;
-    return true;
+    return InstanceLock::Acquired;
 }
 
 void ReleaseSingleInstance() {

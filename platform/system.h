@@ -8,6 +8,9 @@ namespace plat {
 
 // A message box (SDL's; on standard error when no display can show one).
 void Notify(const std::string& text, bool serious);
+// A line on standard error, prefixed by the title (to the notify hook when
+// tests set one).
+void PrintWarning(const std::string& text);
 // The title of message boxes; "Zindle Farm" until set.
 void SetAppTitle(const std::string& title);
 std::string AppTitle();
@@ -20,10 +23,11 @@ std::string UserDataFolder();
 std::string PicturesFolder();
 
 // Takes an exclusive lock on a lock file named after title in the user's
-// runtime folder; false when another process holds it. The lock lives until
-// the process ends (the kernel releases it if the game dies). True as well
-// when no lock file can be made at all: the game runs rather than refuses.
-bool AcquireSingleInstance(const std::string& title);
+// runtime folder. The lock lives until the process ends (the kernel releases
+// it if the game dies, so a stale file never blocks a start). Without a lock
+// the game must not run: Failed fills problem with why, naming the path.
+enum class InstanceLock { Acquired, HeldElsewhere, Failed };
+InstanceLock AcquireSingleInstance(const std::string& title, std::string* problem = nullptr);
 void ReleaseSingleInstance();
 
 // Opens the address with xdg-open, run directly (no shell). Tests replace the

@@ -2,7 +2,6 @@
 // game's own start-up: what lands in the image database, the catalogue and
 // the banks, what a missing file does, and which pictures each screen frees.
 #include "core/asset_loading.h"
-#include "game/game_main.h"
 #include "core/image_catalogue.h"
 #include "core/image_registry.h"
 #include "core/loading_screen.h"
@@ -10,6 +9,7 @@
 #include "core/sound_registry.h"
 #include "framework/fatal_error.h"
 #include "framework/game.h"
+#include "game/game_main.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
 #include "support/game_harness.h"
@@ -311,9 +311,10 @@ TEST(StartupLoad, AMissingFileEndsStartUpWithTheLoadersMessage) {
             EXPECT_FALSE(h.running);
             EXPECT_NE(Game->CurrentTScreen, reinterpret_cast<TScreen*>(GameTitleScreen));
         }
-        ASSERT_GE(h.Messages.size(), 2u);
-        EXPECT_EQ(h.Messages[0], expected);
-        EXPECT_NE(h.Messages[1].find(expected), std::string::npos) << h.Messages[1];
+        // One report, by the top-level handler, with the stage in brackets.
+        ASSERT_EQ(h.Messages.size(), 1u);
+        EXPECT_TRUE(h.Messages[0].starts_with("(")) << h.Messages[0];
+        EXPECT_NE(h.Messages[0].find(") " + expected), std::string::npos) << h.Messages[0];
     }
 }
 

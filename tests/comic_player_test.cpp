@@ -103,7 +103,15 @@ TEST_F(ComicPlayer, TheLastSceneTimerEndsTheStripWithoutAFade) {
     h.Ticks(2);
     EXPECT_TRUE(strip.Ended());
     EXPECT_FALSE(faded);
-    EXPECT_EQ(Game->DestinationTScreen, FrontendGameScreen);
+    EXPECT_EQ(Game->DestinationTScreen, GameScreenBase);
+}
+
+TEST_F(ComicPlayer, AScriptWithoutASceneEndsAtOnce) {
+    TComicStrip& strip = Play("TALKSTART=5\nOBJECT=A,0,,1,0,0,1,0,-1,0,0,-1,-1,,-1,,0\n");
+    h.Ticks(1);
+    EXPECT_TRUE(strip.Ended());
+    EXPECT_EQ(Game->DestinationTScreen, GameScreenBase);
+    EXPECT_EQ(Progress().ScreenListIndex, startIndex + 1);
 }
 
 // Skip clicked, Escape and Enter (the go-on button) all in one tick.
@@ -133,7 +141,7 @@ void ComicPlayer::EndInOneTick(int returnScreen, TScreen* destination, int index
 }
 
 TEST_F(ComicPlayer, SkipEscapeAndNextInOneTickGoOnWithTheCampaignOnce) {
-    EndInOneTick(TComicStripScreen::ComicReturnNextScreen, FrontendGameScreen, 1);
+    EndInOneTick(TComicStripScreen::ComicReturnNextScreen, GameScreenBase, 1);
 }
 
 TEST_F(ComicPlayer, SkipEscapeAndNextInOneTickReturnToTheTrophyRoomOnce) {

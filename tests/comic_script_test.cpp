@@ -43,7 +43,6 @@ protected:
     TSoundBank bank;
     std::string folder =
         (fs::temp_directory_path() / ("zf-comic-" + std::to_string(::getpid()))).string() + "/";
-    std::vector<std::string> fatal;
 
     void SetUp() override {
         fs::create_directories(folder + "speech");
@@ -54,10 +53,8 @@ protected:
         bank.sounds["KNOCK"] = std::make_shared<TGameSound>();
         SoundBank = &bank;
         ComicStripText = MVGameText::FromText("[TEXT]\nHi\nHello\nthere\n", "comicstrip.txt");
-        plat::SetNotifyHook([this](const std::string& text, bool) { fatal.push_back(text); });
     }
     void TearDown() override {
-        plat::SetNotifyHook(nullptr);
         ImageDB.reset();
         SoundBank = nullptr;
         ComicStripText.reset();
@@ -77,11 +74,11 @@ protected:
                 if (o->Name == name) return o;
         return nullptr;
     }
-    static std::vector<int> PhasesMs(const TStripSceneObject& o) {
-        std::vector<int> ms;
+    static std::vector<int64_t> PhasesMs(const TStripSceneObject& o) {
+        std::vector<int64_t> ms;
         if (!o.ObjectAnimation) return ms;
         for (int i = 0; i < o.ObjectAnimation->TotalPhases; ++i)
-            ms.push_back(CalcMilliSecsFromFrames(int(o.ObjectAnimation->Length[size_t(i)])));
+            ms.push_back(int64_t(o.ObjectAnimation->Length[size_t(i)]) * kMsPerTick);
         return ms;
     }
 };
@@ -102,7 +99,7 @@ TEST_F(ComicScript, RunningPositionAndSceneLengthGiveThePhases) {
     struct Case {
         const char* what;
         std::string script;
-        std::vector<int> phases; // of the object "T", in ms
+        std::vector<int64_t> phases; // of the object "T", in ms
     };
     const Case cases[] = {
         {"#CP# after TALKSTART and an add",
@@ -127,7 +124,7 @@ TEST_F(ComicScript, RunningPositionAndSceneLengthGiveThePhases) {
          {900, 1200}},
         {"sums stop at the int range",
          "SCENENAME=a\nTALKSTART=2147483000\n" + Obj("T", "#CP#", 5000),
-         {CalcMilliSecsFromFrames(int(MsToTicks(float(INT_MAX))))}},
+         {int64_t(MsToTicks(float(INT_MAX))) * kMsPerTick}},
         {"lenient numbers; a minus splits", "SCENENAME=a\n" + Obj("T", " 40x- -20-abc"), {40, 0, 20, 0}},
     };
     for (const Case& c : cases) {
@@ -220,20 +217,25 @@ TEST_F(ComicScript, PicturesSoundsAndAnimationsByName) {
     EXPECT_FALSE(a->TalkBubble);
     EXPECT_FALSE(b->Image) << "an unknown picture is none";
     EXPECT_FALSE(b->ImageAnimation) << "an unknown frame animation is none";
-    EXPECT_TRUE(fatal.empty());
 
-    EXPECT_THROW(Read("SCENENAME=a\nOBJECT=A,0,,1,0,0,1,0,-1,0,0,-1,-1,,1,thunder,0\n"), TFatalError);
-    ASSERT_EQ(fatal.size(), 1u);
-    EXPECT_NE(fatal[0].find("thunder"), std::string::npos);
+    try {
+        Read("SCENENAME=a\nOBJECT=A,0,,1,0,0,1,0,-1,0,0,-1,-1,,1,thunder,0\n");
+        ADD_FAILURE() << "an unknown sound is fatal";
+    } catch (const TFatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("thunder"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ComicScript, AMissingScriptIsFatal) {
     PakFiles = TPakFileManager::Create(folder, ".pak");
     ResourcesPath = folder;
     TComicStripScreen screen;
-    EXPECT_THROW(screen.LoadComicStrip(3), TFatalError);
-    ASSERT_EQ(fatal.size(), 1u);
-    EXPECT_EQ(fatal[0], "Could not read file '" + folder + "comic3.dat'");
+    try {
+        screen.LoadComicStrip(3);
+        ADD_FAILURE() << "a missing script is fatal";
+    } catch (const TFatalError& e) {
+        EXPECT_EQ(std::string(e.what()), "Could not read file '" + folder + "comic3.dat'");
+    }
 }
 
 } // namespace

@@ -23,7 +23,8 @@ protected:
     static std::vector<std::vector<std::string>> ObjectLines(int n) {
         std::vector<std::vector<std::string>> lines;
         bool inScene = false;
-        for (const std::string& line : SplitTextLines(PakFiles->GetText("comic" + std::to_string(n) + ".dat"))) {
+        for (const std::string& line :
+             SplitTextLines(PakFiles->GetText("comic" + std::to_string(n) + ".dat"))) {
             const auto parts = SplitByEquals(line);
             if (parts.size() < 2) continue;
             const std::string key = StringToUpper(parts[0]);
@@ -32,7 +33,9 @@ protected:
         }
         return lines;
     }
-    static int Ms(const TAnimation& a, int phase) { return CalcMilliSecsFromFrames(int(a.Length[size_t(phase)])); }
+    static int Ms(const TAnimation& a, int phase) {
+        return CalcMilliSecsFromFrames(int(a.Length[size_t(phase)]));
+    }
 };
 
 TEST_F(ShippedStrips, EveryStripFindsItsDataKeepsItsBubblesOnScreenAndEndsUnattended) {
@@ -62,7 +65,8 @@ TEST_F(ShippedStrips, EveryStripFindsItsDataKeepsItsBubblesOnScreenAndEndsUnatte
                 ASSERT_TRUE(b.VoSound) << f[23];
                 ASSERT_TRUE(o->ObjectAnimation && o->ObjectAnimation->TotalPhases == 4) << o->Name;
                 const TAnimation& a = *o->ObjectAnimation;
-                EXPECT_LE(plat::SoundLength(*b.VoSound->sound), Ms(a, 2) + Ms(a, 3)) << f[23] << ": ends in time";
+                EXPECT_LE(plat::SoundLength(*b.VoSound->sound), Ms(a, 2) + Ms(a, 3))
+                    << f[23] << ": ends in time";
                 EXPECT_LE(int(TotalPhasesLength(&a)), sceneMs) << f[17] << ": gone before its scene ends";
                 float left = b.X - 8, right = b.X + 12 + float(b.CountHorizontal * tw);
                 float top = b.Y - 12, bottom = b.Y + float(b.CountVertical * lh) + 32;
@@ -95,7 +99,8 @@ TEST_F(ShippedStrips, TheTextsOfTheMapAndTheRankingResolve) {
         const std::string text = GameText->FindString("Chapter " + std::to_string(n) + " Description");
         EXPECT_FALSE(text.empty()) << n;
         EXPECT_EQ(text.find('\n'), std::string::npos) << n << ": one line";
-        EXPECT_LE(Font25->StringWidth(text), 820 - 40) << n << ": inside the text box";
+        // Inside the text box and clear of the buttons at either end of it.
+        EXPECT_LE(Font25->StringWidth(text), 620) << n << ": " << text;
     }
     std::vector<std::string> keys = {"Map Chapter Field", "Farm Ranking Heading", "Rankings Worth",
                                      "Competition Rank Name Pemmy", "Competition Rank Text Pemmy"};
@@ -108,7 +113,8 @@ TEST_F(ShippedStrips, TheTextsOfTheMapAndTheRankingResolve) {
 }
 
 TEST_F(ShippedStrips, EachStripPlaysItsMusic) {
-    for (auto [n, music] : {std::pair{1, "comic.ogg"}, std::pair{9, "comic.ogg"}, std::pair{10, "screens.ogg"}}) {
+    for (auto [n, music] :
+         {std::pair{1, "comic.ogg"}, std::pair{9, "comic.ogg"}, std::pair{10, "screens.ogg"}}) {
         ComicStripScreen->Init(n);
         ComicStripScreen->Load();
         EXPECT_EQ(Game->MusicFileName, music) << n;
@@ -129,7 +135,7 @@ protected:
 };
 
 TEST_F(LastStrip, UnlocksAndEntersTheMoneyOfRelaxedNormalAndExpertOnly) {
-    const char* defaults[] = {"Zindle", "Marigold", "Bramble", "Clover", "Juniper",
+    const char* defaults[] = {"Zindle", "Marigold", "Bramble", "Clover",  "Juniper",
                               "Hazel",  "Rosemary", "Basil",   "Thistle", "Poppy"};
     struct Case {
         int mode, money;

@@ -190,8 +190,7 @@ TEST_F(ImageDbTest, MissingFilesAreFatalWithTheLoadersMessages) {
         } catch (const TFatalError& e) {
             EXPECT_EQ(std::string(e.what()), c.message) << c.what;
         }
-        ASSERT_EQ(messages.size(), 1u) << c.what;
-        EXPECT_EQ(messages[0], c.message) << c.what;
+        EXPECT_TRUE(messages.empty()) << c.what << ": the top-level handler reports it, once";
     }
 }
 

@@ -2,8 +2,10 @@
 #include "platform/files.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -116,29 +118,78 @@ TEST_F(IniFiles, FailedSaveIsReportedAndKeepsTheOldFile) {
     struct Case {
         const char* name;
         std::string fileName;
-        std::function<void()> block; // makes the write fail, even for root
+        std::optional<plat::WriteStep> failing; // as a full disk would, even for root
     } cases[] = {
-        {"temporary name taken by a folder", Path("config"),
-         [&] { std::filesystem::create_directories(dir / "config.ini.tmp" / "sub"); }},
-        {"target is a folder", Path("folder"),
-         [&] { std::filesystem::create_directories(dir / "folder.ini"); }},
-        {"folder is a regular file", Path("plain/config"), [] {}},
+        {"the disk is full", Path("config"), plat::WriteStep::Write},
+        {"the rename fails", Path("config"), plat::WriteStep::Rename},
+        {"folder is a regular file", Path("plain/config"), std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.block();
         TIniFile ini = Config();
         ini.FileName = c.fileName;
+        plat::FailWriteStepForTests(c.failing);
         try {
             ini.Load();
             ADD_FAILURE() << "no error";
         } catch (const TIniSaveError& e) {
             EXPECT_EQ(std::string(e.what()), "Failed to save file " + c.fileName + ".ini");
         }
+        plat::FailWriteStepForTests(std::nullopt);
         EXPECT_EQ(Read("config.ini"), "SHOWTIMER=0\r\n");
     }
-    EXPECT_EQ(plat::FileType(Path("folder.ini")), plat::FileKind::Folder);
     EXPECT_EQ(Read("plain"), "x");
+}
+
+TEST_F(IniFiles, AFileThatCannotBeReadKeepsTheDefaultsAndIsNeverWrittenOver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& ini)> make;
+        bool readable;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [](const std::string& ini) { std::filesystem::create_directories(ini + "/inside"); },
+         false, "it is a folder"},
+        {"over the size limit",
+         [](const std::string& ini) {
+             { std::ofstream(ini, std::ios::binary) << "FIRSTRUN=0\n"; }
+             std::filesystem::resize_file(ini, kMaxIniBytes + 1);
+         },
+         false, "it holds 1048577 bytes"},
+        {"at the size limit",
+         [](const std::string& ini) {
+             { std::ofstream(ini, std::ios::binary) << "FIRSTRUN=0\n"; }
+             std::filesystem::resize_file(ini, kMaxIniBytes);
+         },
+         true, ""},
+        {"a folder at the old temporary name",
+         [](const std::string& ini) {
+             { std::ofstream(ini, std::ios::binary) << "FIRSTRUN=0\n"; }
+             std::filesystem::create_directories(ini + ".tmp/inside");
+         },
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make(Path("config.ini"));
+        const auto before = std::filesystem::is_regular_file(Path("config.ini")) ? Read("config.ini") : "";
+        TIniFile ini = Config();
+        EXPECT_EQ(ini.Load(), c.readable);
+        ini.Save();
+        if (c.readable) {
+            EXPECT_EQ(PairsOf(ini), (Pairs{{"SHOWTIMER", "1"}, {"FIRSTRUN", "0"}}));
+            EXPECT_EQ(Read("config.ini"), "SHOWTIMER=1\r\nFIRSTRUN=0\r\n");
+            continue;
+        }
+        EXPECT_EQ(PairsOf(ini), (Pairs{{"SHOWTIMER", "1"}, {"FIRSTRUN", "1"}}));
+        EXPECT_NE(ini.ReadProblem().find(Path("config.ini")), std::string::npos) << ini.ReadProblem();
+        EXPECT_NE(ini.ReadProblem().find(c.reason), std::string::npos) << ini.ReadProblem();
+        if (!before.empty()) {
+            EXPECT_TRUE(Read("config.ini") == before) << "the file is left as it was";
+        }
+    }
 }
 
 } // namespace

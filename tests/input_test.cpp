@@ -1,7 +1,9 @@
 #include "platform/input.h"
 
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -164,11 +166,23 @@ TEST_F(InputTest, TerminateAndFocus) {
     EXPECT_FALSE(AppTerminate());
 
     InstallTerminateSignals();
-    std::raise(SIGTERM); // handled: the test goes on
-    EXPECT_TRUE(AppTerminate());
-    PollSystem(); // no events system: only the flag is looked at
-    EXPECT_TRUE(AppTerminate());
-    ClearAppTerminate();
+    // Handled: the test goes on. A closed terminal quits like SIGTERM.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        std::raise(signal);
+        EXPECT_TRUE(AppTerminate()) << signal;
+        PollSystem(); // no events system: only the flag is looked at
+        EXPECT_TRUE(AppTerminate()) << signal;
+        ClearAppTerminate();
+        EXPECT_FALSE(AppTerminate());
+    }
+    // A write to a closed pipe fails instead of ending the game.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::close(fds[0]);
+    errno = 0;
+    EXPECT_EQ(::write(fds[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+    ::close(fds[1]);
     EXPECT_FALSE(AppTerminate());
 
     EXPECT_FALSE(AppSuspended());

@@ -222,7 +222,7 @@ TEST_F(CompetitionTest, TheButtonsAreDeadDuringTheScreenshotWaitAndItsMessage) {
     }
     EXPECT_TRUE(Game->Mouse.visible);
     ClickButton("backtiny");
-    EXPECT_EQ(Game->DestinationTScreen, FrontendGameScreen);
+    EXPECT_EQ(Game->DestinationTScreen, GameScreenBase);
     ::unsetenv("XDG_PICTURES_DIR");
 }
 

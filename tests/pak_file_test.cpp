@@ -2,7 +2,10 @@
 #include "tests/pak_test_util.h"
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 using namespace paktest;
@@ -71,9 +74,9 @@ TEST(PakFile, BadMagicAndUnknownVersionsGiveTheGameMessages) {
         std::vector<uint8_t> bytes;
         std::string message;
     } cases[] = {
-        {badMagic, "TPakFile::Invalid pak file"},
-        {{}, "TPakFile::Invalid pak file"},
-        {Bytes("!PA"), "TPakFile::Invalid pak file"},
+        {badMagic, "TPakFile::Invalid pak file 'test.pak'"},
+        {{}, "TPakFile::Invalid pak file 'test.pak'"},
+        {Bytes("!PA"), "TPakFile::Invalid pak file 'test.pak'"},
         {withVersion(0x20001), "TPakFile::Unsupported pakfile version 1.2"},
         {withVersion(2), "TPakFile::Unsupported pakfile version 2.0"},
         {withVersion(0xFFFF0003), "TPakFile::Unsupported pakfile version 3.65535"},
@@ -185,7 +188,7 @@ TEST(PakFile, CreateReturnsNullForAFileThatCannotBeOpened) {
         TPakFile::Create(dir / "bad.pak");
         ADD_FAILURE() << "no error";
     } catch (const TPakError& e) {
-        EXPECT_STREQ(e.what(), "TPakFile::Invalid pak file");
+        EXPECT_EQ(std::string(e.what()), "TPakFile::Invalid pak file '" + dir / "bad.pak" + "'");
     }
 }
 
@@ -294,6 +297,56 @@ TEST_F(PakFolder, ADamagedArchiveRaisesAndReloadKeepsTheOldContents) {
     }
     EXPECT_EQ(pak->GetText("a.txt"), "good");
     EXPECT_THROW(TPakFileManager::Create(dir.Path(), ".pak"), TPakError);
+}
+
+// What cannot be read is named with its reason, before anything of it is
+// held in memory; nothing falls back to the archive's copies.
+TEST_F(PakFolder, WhatCannotBeReadIsNamedNotSkipped) {
+    auto sparse = [](const std::string& path, uint64_t size) {
+        plat::CreateFolders(std::filesystem::path(path).parent_path().string());
+        { std::ofstream(path, std::ios::binary); }
+        std::filesystem::resize_file(path, size);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> make;
+        std::string file, reason;
+        bool needsPermissions;
+    } cases[] = {
+        {"an archive over the archive cap",
+         [&](const TempFolder& d) { sparse(d / "big.pak", PAK_MAX_ARCHIVE_BYTES + 1); }, "big.pak",
+         "it holds 1073741825 bytes", false},
+        {"a loose file of 2 GB",
+         [&](const TempFolder& d) { sparse(d / "stray/huge.bin", uint64_t(2) << 30); }, "stray/huge.bin",
+         "it holds 2147483648 bytes", false},
+        {"an unreadable archive",
+         [](const TempFolder& d) {
+             d.Write("data.pak", Version1({{"b.txt", 1, Bytes("b")}}));
+             ::chmod((d / "data.pak").c_str(), 0);
+         },
+         "data.pak", "Permission denied", true},
+        {"an unreadable folder",
+         [](const TempFolder& d) {
+             d.Write("sub/a.txt", "override");
+             ::chmod((d / "sub").c_str(), 0);
+         },
+         "sub", "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsPermissions && ::geteuid() == 0) continue; // root reads everything
+        TempFolder d;
+        d.Write("data.pak", Version1({{"a.txt", 1, Bytes("a")}, {"sub/a.txt", 1, Bytes("archive copy")}}));
+        c.make(d);
+        try {
+            TPakFileManager::Create(d.Path(), ".pak");
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const TPakError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find("'" + d / c.file + "'"), std::string::npos) << c.what << ": " << text;
+            EXPECT_NE(text.find(c.reason), std::string::npos) << c.what << ": " << text;
+        }
+        ::chmod((d / "sub").c_str(), 0755);
+    }
 }
 
 TEST_F(PakFolder, AMissingFolderGivesAnEmptyMap) {

@@ -91,10 +91,10 @@ TEST_F(PakTool, ArchiveErrorsPrintTheGameMessage) {
         std::string args;
         std::string err;
     } cases[] = {
-        {"list " + Q("bad/data.pak"), "TPakFile::Invalid pak file\n"},
-        {"cat " + Q("bad") + " a.txt", "TPakFile::Invalid pak file\n"},
+        {"list " + Q("bad/data.pak"), "TPakFile::Invalid pak file '" + dir / "bad/data.pak" + "'\n"},
+        {"cat " + Q("bad") + " a.txt", "TPakFile::Invalid pak file '" + dir / "bad/data.pak" + "'\n"},
         {"list " + Q("cut.pak"), "TPakFile::Damaged pak file '" + dir / "cut.pak" + "': "},
-        {"list " + Q("none.pak"), "zindle-pak: cannot open " + dir / "none.pak" + "\n"},
+        {"list " + Q("none.pak"), "zindle-pak: cannot open " + dir / "none.pak" + ": No such file"},
     };
     for (const auto& c : cases) {
         const ToolRun r = Tool(c.args);

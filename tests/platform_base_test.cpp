@@ -2,8 +2,11 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,13 +75,117 @@ protected:
     std::filesystem::path dir;
 };
 
-TEST_F(TempDir, AtomicWriteReplacesAndLeavesNoTemporary) {
+std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(TempDir, AtomicWriteReplacesLeavesNoTemporaryAndSetsTheMode) {
     ASSERT_TRUE(plat::WriteFileAtomic(Path("a.txt"), std::string("old")));
     ASSERT_TRUE(plat::WriteFileAtomic(Path("a.txt"), std::string("new")));
-    auto bytes = plat::ReadFileBytes(Path("a.txt"));
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "new");
-    EXPECT_FALSE(plat::FileExists(Path("a.txt.tmp")));
+    EXPECT_EQ(Text(plat::ReadFileBytes(Path("a.txt"))), "new");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"a.txt"});
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("a.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "player files are private";
+    ASSERT_TRUE(plat::WriteFileAtomic(Path("b.txt"), std::string("b"), 0644));
+    ASSERT_EQ(::stat(Path("b.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(TempDir, WhatLiesAtTheOldTemporaryNameIsLeftAlone) {
+    const std::filesystem::path outside = dir / "outside";
+    std::filesystem::create_directories(outside);
+    const std::filesystem::path folder = dir / "player";
+    struct Case {
+        const char* what;
+        void (*make)(const std::filesystem::path& tmp, const std::filesystem::path& outside);
+    } cases[] = {
+        {"a link to a file outside",
+         [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
+             plat::WriteFileAtomic((outside / "victim").string(), std::string("victim"));
+             std::filesystem::create_symlink(outside / "victim", tmp);
+         }},
+        {"a dangling link",
+         [](const std::filesystem::path& tmp, const std::filesystem::path& outside) {
+             std::filesystem::create_symlink(outside / "nothing", tmp);
+         }},
+        {"a folder",
+         [](const std::filesystem::path& tmp, const std::filesystem::path&) {
+             std::filesystem::create_directories(tmp / "inside");
+         }},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(outside);
+        std::filesystem::create_directories(folder);
+        std::filesystem::create_directories(outside);
+        const std::string target = (folder / "settings.ini").string();
+        ASSERT_TRUE(plat::WriteFileAtomic(target, std::string("old")));
+        c.make(target + ".tmp", outside);
+        const auto before = Names(folder);
+        const auto outsideBefore = Names(outside);
+        EXPECT_TRUE(plat::WriteFileAtomic(target, std::string("new"))) << c.what;
+        EXPECT_EQ(Text(plat::ReadFileBytes(target)), "new") << c.what;
+        EXPECT_EQ(Names(folder), before) << c.what << ": only the target changed";
+        EXPECT_EQ(Names(outside), outsideBefore) << c.what;
+        if (std::filesystem::exists(outside / "victim")) {
+            EXPECT_EQ(Text(plat::ReadFileBytes((outside / "victim").string())), "victim") << c.what;
+        }
+    }
+}
+
+TEST_F(TempDir, AFailureAtAnyStepKeepsTheOldFileAndNoTemporary) {
+    const plat::WriteStep steps[] = {plat::WriteStep::Open, plat::WriteStep::Write, plat::WriteStep::Sync,
+                                     plat::WriteStep::Rename};
+    ASSERT_TRUE(plat::WriteFileAtomic(Path("a.txt"), std::string("old")));
+    for (const plat::WriteStep step : steps) {
+        plat::FailWriteStepForTests(step);
+        EXPECT_FALSE(plat::WriteFileAtomic(Path("a.txt"), std::string("new, and longer than the old")))
+            << int(step);
+        plat::FailWriteStepForTests(std::nullopt);
+        EXPECT_EQ(Text(plat::ReadFileBytes(Path("a.txt"))), "old") << int(step);
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"a.txt"}) << int(step);
+    }
+    EXPECT_TRUE(plat::WriteFileAtomic(Path("a.txt"), std::string("new")));
+}
+
+TEST_F(TempDir, WholeFileReadsRefuseWhatTheyCannotHold) {
+    ASSERT_TRUE(plat::WriteFileAtomic(Path("ten"), std::string("0123456789")));
+    std::filesystem::create_directories(dir / "folder");
+    // Sparse: three gigabytes on paper, nothing on disk.
+    { std::ofstream(Path("huge")); }
+    std::filesystem::resize_file(Path("huge"), uint64_t(3) << 30);
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        uint64_t limit;
+        bool read, missing;
+        const char* reason;
+    } cases[] = {
+        {"ten", 10, true, false, ""},
+        {"ten", 9, false, false, "it holds 10 bytes, more than the 9 allowed"},
+        {"huge", plat::kDefaultReadLimit, false, false, "it holds 3221225472 bytes"},
+        {"folder", plat::kDefaultReadLimit, false, false, "it is a folder"},
+        {"pipe", plat::kDefaultReadLimit, false, false, "it is not a regular file"},
+        {"nothing", plat::kDefaultReadLimit, false, true, ""},
+        {"ten/below", plat::kDefaultReadLimit, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        plat::ReadFailure why;
+        const auto bytes = plat::ReadFileBytes(Path(c.name), c.limit, &why);
+        EXPECT_EQ(bytes.has_value(), c.read) << c.name;
+        if (c.read) continue;
+        EXPECT_EQ(why.missing, c.missing) << c.name;
+        EXPECT_NE(why.reason.find(c.reason), std::string::npos) << c.name << ": " << why.reason;
+    }
 }
 
 TEST_F(TempDir, AtomicWriteIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
@@ -102,6 +209,9 @@ TEST_F(TempDir, FolderListingIsSortedAndSkipsLinkedFolders) {
     for (const auto& e : plat::ListFolder(dir.string()))
         names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.txt", "c.txt", "sub"}));
+    std::string error;
+    EXPECT_TRUE(plat::ListFolder(Path("missing"), &error).empty());
+    EXPECT_FALSE(error.empty()) << "a folder that cannot be listed is not an empty one";
 }
 
 TEST_F(TempDir, FindFileIgnoresLetterCase) {

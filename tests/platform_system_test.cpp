@@ -148,13 +148,39 @@ TEST(Folders, PicturesFolderFromUserDirsThenEnvironmentThenDefault) {
 
 // --- Single instance -----------------------------------------------------
 
-// Runs AcquireSingleInstance in a fresh child; true when it got the lock.
-bool AcquireInChild(const std::string& title) {
+// Runs AcquireSingleInstance in a fresh child (as an unprivileged user when
+// asked and the tests run as root, so that file modes count); the result and
+// the problem reported.
+struct ChildLock {
+    InstanceLock result = InstanceLock::Failed;
+    std::string problem;
+};
+ChildLock LockInChild(const std::string& title, bool unprivileged = false) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
     const pid_t pid = fork();
-    if (pid == 0) _exit(AcquireSingleInstance(title) ? 0 : 1);
+    if (pid == 0) {
+        close(fds[0]);
+        if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string problem;
+        const InstanceLock r = AcquireSingleInstance(title, &problem);
+        if (write(fds[1], problem.data(), problem.size()) < 0) _exit(2);
+        _exit(int(r));
+    }
+    close(fds[1]);
+    ChildLock out;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        out.problem.append(buf, size_t(n));
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) <= 2) out.result = InstanceLock(WEXITSTATUS(status));
+    return out;
+}
+bool AcquireInChild(const std::string& title) {
+    return LockInChild(title).result == InstanceLock::Acquired;
 }
 
 // A child that takes the lock and holds it until killed.
@@ -167,7 +193,7 @@ struct Holder {
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
-            const char ok = AcquireSingleInstance(title) ? 'y' : 'n';
+            const char ok = AcquireSingleInstance(title) == InstanceLock::Acquired ? 'y' : 'n';
             if (write(fds[1], &ok, 1) != 1) _exit(2);
             for (;;)
                 pause();
@@ -191,11 +217,42 @@ TEST(SingleInstance, ASecondCopyIsRefusedUntilTheFirstDies) {
     const ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
     Holder first("Zindle Farm");
     ASSERT_TRUE(first.locked);
-    EXPECT_FALSE(AcquireInChild("Zindle Farm"));
+    EXPECT_EQ(LockInChild("Zindle Farm").result, InstanceLock::HeldElsewhere);
     EXPECT_TRUE(AcquireInChild("Another Game"));
     first.Kill(); // dies without releasing: the kernel drops the lock
     EXPECT_TRUE(AcquireInChild("Zindle Farm"));
     EXPECT_TRUE(FileExists(runtime.Path() + "/Zindle_Farm.lock"));
+}
+
+TEST(SingleInstance, ALockFileThatCannotBeTakenKeepsTheGameOut) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& lock);
+    } cases[] = {
+        {"a folder", [](const std::string& lock) { mkdir(lock.c_str(), 0755); }},
+        {"a dangling link",
+         [](const std::string& lock) { (void)!symlink("/nonexistent/zf.lock", lock.c_str()); }},
+        {"a link to a file",
+         [](const std::string& lock) {
+             WriteFileAtomic(lock + "-target", std::string("keep"));
+             (void)!symlink((lock + "-target").c_str(), lock.c_str());
+         }},
+        {"an unreadable file",
+         [](const std::string& lock) {
+             WriteFileAtomic(lock, std::string());
+             chmod(lock.c_str(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        TempFolder runtime;
+        chmod(runtime.Path().c_str(), 0755);
+        const ScopedEnv env("XDG_RUNTIME_DIR", runtime.Path().c_str());
+        const std::string lock = runtime.Path() + "/Zindle_Farm.lock";
+        c.make(lock);
+        const ChildLock got = LockInChild("Zindle Farm", true);
+        EXPECT_EQ(got.result, InstanceLock::Failed) << c.what;
+        EXPECT_NE(got.problem.find(lock), std::string::npos) << c.what << ": " << got.problem;
+    }
 }
 
 TEST(SingleInstance, ReleaseLetsTheNextCopyIn) {
@@ -206,7 +263,8 @@ TEST(SingleInstance, ReleaseLetsTheNextCopyIn) {
     const pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        const bool again = AcquireSingleInstance("game") && AcquireSingleInstance("game");
+        const bool again = AcquireSingleInstance("game") == InstanceLock::Acquired &&
+                           AcquireSingleInstance("game") == InstanceLock::Acquired;
         ReleaseSingleInstance();
         const char ok = again ? 'y' : 'n';
         if (write(fds[1], &ok, 1) != 1) _exit(2);
@@ -234,7 +292,7 @@ TEST(SingleInstance, ProgramsTheGameStartsDoNotInheritTheLock) {
         pid_t sleeper = 0;
         char arg0[] = "sleep", arg1[] = "30";
         char* argv[] = {arg0, arg1, nullptr};
-        if (!AcquireSingleInstance("Zindle Farm") ||
+        if (AcquireSingleInstance("Zindle Farm") != InstanceLock::Acquired ||
             posix_spawnp(&sleeper, "sleep", nullptr, nullptr, argv, environ))
             _exit(1);
         if (write(fds[1], &sleeper, sizeof sleeper) != sizeof sleeper) _exit(2);

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
 
     if (!stamp.empty()) {
         const std::string text = std::to_string(jobs.size()) + " pictures\n";
-        if (!plat::WriteFileAtomic(stamp, text)) {
+        if (!plat::WriteFileAtomic(stamp, text, 0644)) {
             std::fprintf(stderr, "zf-make-art: cannot write %s\n", stamp.c_str());
             return 1;
         }

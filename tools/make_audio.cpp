@@ -31,7 +31,7 @@ std::vector<uint8_t> Encode(const std::string& fileName, const std::vector<float
 }
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!plat::WriteFileAtomic(path, bytes)) throw std::runtime_error("cannot write " + path);
+    if (!plat::WriteFileAtomic(path, bytes, 0644)) throw std::runtime_error("cannot write " + path);
 }
 
 void MakeSounds(const std::string& folder) {

@@ -196,8 +196,8 @@ void MakeFont(FT_Face face, const FontStyle& style, const std::string& outDir) {
     const std::string base = outDir + "/" + style.name;
     const std::vector<uint8_t> png = plat::EncodePng(page);
     if (png.empty()) Fail(std::string("cannot encode the page of ") + style.name);
-    if (!plat::WriteFileAtomic(base + std::string(BITMAP_FONT_DESCRIPTOR_EXT), text) ||
-        !plat::WriteFileAtomic(base + std::string(BITMAP_FONT_PAGE_EXT), png))
+    if (!plat::WriteFileAtomic(base + std::string(BITMAP_FONT_DESCRIPTOR_EXT), text, 0644) ||
+        !plat::WriteFileAtomic(base + std::string(BITMAP_FONT_PAGE_EXT), png, 0644))
         Fail("cannot write " + base);
 }
 

@@ -37,7 +37,7 @@ int Build(const std::vector<std::string>& args) {
     const std::vector<std::string> folders(positional.begin() + 1, positional.end());
     const std::vector<uint8_t> bytes = PakWriteArchive(PakCollectFolders(folders), version);
     const std::string parent = plat::RealPath(out + "/..");
-    if (!plat::CreateFolders(parent) || !plat::WriteFileAtomic(out, bytes)) {
+    if (!plat::CreateFolders(parent) || !plat::WriteFileAtomic(out, bytes, 0644)) {
         std::cerr << "zindle-pak: cannot write " << out << "\n";
         return 1;
     }
@@ -45,9 +45,10 @@ int Build(const std::vector<std::string>& args) {
 }
 
 int List(const std::string& path) {
-    const TPakFilePtr pak = TPakFile::Create(path);
+    plat::ReadFailure why;
+    const TPakFilePtr pak = TPakFile::Create(path, &why);
     if (!pak) {
-        std::cerr << "zindle-pak: cannot open " << path << "\n";
+        std::cerr << "zindle-pak: cannot open " << path << ": " << why.reason << "\n";
         return 1;
     }
     for (const TPakItemPtr& item : pak->Items)

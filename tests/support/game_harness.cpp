@@ -1,7 +1,7 @@
 #include "support/game_harness.h"
 
-#include "game/game_main.h"
 #include "framework/fatal_error.h"
+#include "game/game_main.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -80,7 +80,9 @@ void GameHarness::Ticks(int n) {
         try {
             running = RunMainLoopPass();
         } catch (const std::exception& e) {
+            // As the program does: report, then leave on the fatal road.
             HandleFatalException(e);
+            ShutDownGame(0);
             running = false;
         }
     }

@@ -1,0 +1,3 @@
+#include "framework/init_stage.h"
+
+int InitStage = 0;
