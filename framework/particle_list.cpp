@@ -28,9 +28,9 @@ void TParticle::Draw() const {
     plat::DrawImage(*image->image, x, y);
 }
 
-TParticlePtr TParticleList::AddNew(int x, int y, TGameImagePtr image, float xSpeed, float ySpeed, float gravity,
-                                   float fadeLengthMs, int lightBlend, int rotationDirection, float rotationSpeed,
-                                   float scale, float scaleSpeed, float lifeMs) {
+TParticlePtr TParticleList::AddNew(int x, int y, TGameImagePtr image, float xSpeed, float ySpeed,
+                                   float gravity, float fadeLengthMs, int lightBlend, int rotationDirection,
+                                   float rotationSpeed, float scale, float scaleSpeed, float lifeMs) {
     auto p = std::make_shared<TParticle>();
     p->x = float(x);
     p->y = float(y);

@@ -34,7 +34,8 @@ using TSlideLinePtr = std::shared_ptr<TSlideLine>;
 class TSlideLineList {
 public:
     // A line whose first phase runs from the start to the end point.
-    TSlideLinePtr Add(const std::string& text, float startX, float startY, float endX, float endY, float lengthMs);
+    TSlideLinePtr Add(const std::string& text, float startX, float startY, float endX, float endY,
+                      float lengthMs);
     void Start();
     void Manage();
 

@@ -134,7 +134,8 @@ void TComicStripWindow::DrawStrips() {
     }
 }
 
-void TComicStripWindow::DrawStrip(int strip, MVImagePtr picture, MVImagePtr locked, int x, int y, int unlocked) {
+void TComicStripWindow::DrawStrip(int strip, MVImagePtr picture, MVImagePtr locked, int x, int y,
+                                  int unlocked) {
     if (unlocked) {
         if (picture) picture->Draw(float(x), float(y));
         if (GameImages->comicOver && IsMouseOverStrip(x, y)) GameImages->comicOver->Draw(float(x), float(y));

@@ -60,7 +60,8 @@ void TOptionsWindow::OnShow() {
     SetSlidersFromVolumes();
     // The box shows the real state, which Alt+Enter may have changed.
     if (OptionsMenu)
-        if (auto box = OptionsMenu->FindButton("fullscreen")) SetCheckBoxImages(*OptionsMenu, *box, Game->FullScreen);
+        if (auto box = OptionsMenu->FindButton("fullscreen"))
+            SetCheckBoxImages(*OptionsMenu, *box, Game->FullScreen);
 }
 
 void TOptionsWindow::SwitchPage(int next) {
@@ -163,7 +164,8 @@ void TOptionsWindow::LogicWindowOptions() {
     }
     if (OptionsMenu->Clicked("fullscreen")) {
         Game->ToggleFullScreen();
-        if (auto box = OptionsMenu->FindButton("fullscreen")) SetCheckBoxImages(*OptionsMenu, *box, Game->FullScreen);
+        if (auto box = OptionsMenu->FindButton("fullscreen"))
+            SetCheckBoxImages(*OptionsMenu, *box, Game->FullScreen);
     }
 }
 

@@ -93,7 +93,8 @@ void TOverlayWindow::Kill() {
 
 void TOverlayWindow::PlayClickSound() {
     if (!Menu || !Game) return;
-    if (auto ok = Menu->FindButton("ok")) ok->ChannelClick = Game->Channels.PlayGameSound(ok->SoundClick, ok->ChannelClick);
+    if (auto ok = Menu->FindButton("ok"))
+        ok->ChannelClick = Game->Channels.PlayGameSound(ok->SoundClick, ok->ChannelClick);
 }
 
 void TOverlayWindow::SetMenusAlpha(float a) {

@@ -15,6 +15,7 @@
 #include "frontend/high_scores_window.h"
 #include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
+#include "frontend/tooltip_text.h"
 #include "level_ui/screenshot.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -36,11 +37,21 @@ struct ShelfPlace {
 };
 // "trophy03" stands for trophy 4 and "trophy04" for trophy 3.
 constexpr std::array<ShelfPlace, 16> kShelf = {{
-    {"trophy01", 1, 201, 342, 35},  {"trophy02", 2, 314, 367, 0},   {"trophy03", 4, 414, 404, 0},
-    {"trophy04", 3, 473, 410, 0},   {"trophy05", 5, 228, 592, 10},  {"trophy06", 6, 347, 578, 0},
-    {"trophy07", 7, 453, 572, 0},   {"trophy08", 8, 545, 572, 0},   {"trophy09", 9, 771, 297, 0},
-    {"trophy10", 10, 818, 291, 0},  {"trophy11", 11, 868, 285, 0},  {"trophy12", 12, 924, 279, -35},
-    {"trophy13", 13, 798, 377, 0},  {"trophy14", 14, 897, 371, -30}, {"trophy15", 15, 794, 485, 0},
+    {"trophy01", 1, 201, 342, 35},
+    {"trophy02", 2, 314, 367, 0},
+    {"trophy03", 4, 414, 404, 0},
+    {"trophy04", 3, 473, 410, 0},
+    {"trophy05", 5, 228, 592, 10},
+    {"trophy06", 6, 347, 578, 0},
+    {"trophy07", 7, 453, 572, 0},
+    {"trophy08", 8, 545, 572, 0},
+    {"trophy09", 9, 771, 297, 0},
+    {"trophy10", 10, 818, 291, 0},
+    {"trophy11", 11, 868, 285, 0},
+    {"trophy12", 12, 924, 279, -35},
+    {"trophy13", 13, 798, 377, 0},
+    {"trophy14", 14, 897, 371, -30},
+    {"trophy15", 15, 794, 485, 0},
     {"trophy16", 16, 899, 488, -30},
 }};
 constexpr int kDiplomaLeft = 753, kDiplomaTop = 593, kDiplomaRight = 928, kDiplomaBottom = 752;
@@ -49,25 +60,11 @@ void PlaySound(const char* name) {
     if (Game && SoundBank) Game->Channels.PlayGameSound(SoundBank->Find(name), nullptr, 1.0f);
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-}
-
 // Lines centred on x and 25 pixels apart, the block centred vertically on y.
 void DrawCentredBlock(const std::string& text, float x, float y, TBitmapFont& font) {
     if (text.empty()) return;
-    const std::vector<std::string> lines = SplitLines(text);
-    float lineY = y - float(int(kLineHeight * (int(lines.size()) - 1) / 2));
+    const std::vector<std::string> lines = SplitCrLfLines(text);
+    float lineY = CentredBlockFirstY(y, lines.size(), kLineHeight);
     for (const std::string& line : lines) {
         DrawBitmapTextLine(line, x, lineY, font, 1);
         lineY += kLineHeight;
@@ -81,8 +78,9 @@ std::string TrophyString(const std::string& key) {
 
 // --- one shelf place -------------------------------------------------------------------------
 
-TTrophyRoomScreenObjectPtr TTrophyRoomScreenObject::Create(TTrophyRoomScreen& room, double x, double y, int number,
-                                                           MVImagePtr normal, MVImagePtr disabled, int offset) {
+TTrophyRoomScreenObjectPtr TTrophyRoomScreenObject::Create(TTrophyRoomScreen& room, double x, double y,
+                                                           int number, MVImagePtr normal, MVImagePtr disabled,
+                                                           int offset) {
     auto o = std::make_shared<TTrophyRoomScreenObject>();
     o->Location = {x, y};
     o->ImageNormal = std::move(normal);
@@ -105,8 +103,8 @@ bool TTrophyRoomScreenObject::HalfSize(int& hw, int& hh) const {
 
 void TTrophyRoomScreenObject::Logic(TTrophyRoomScreen& room) {
     int hw = 0, hh = 0;
-    if (HalfSize(hw, hh) && MouseInBox(int(Location.x - hw), int(Location.y - hh), int(Location.x + hw),
-                                       int(Location.y + hh))) {
+    if (HalfSize(hw, hh) &&
+        MouseInBox(int(Location.x - hw), int(Location.y - hh), int(Location.x + hw), int(Location.y + hh))) {
         if (room.LastMouseOverTrophy != TrophyNumber) room.ToolTipAnimation->Start();
         room.MouseOverTrophy = room.LastMouseOverTrophy = TrophyNumber;
     }
@@ -184,9 +182,9 @@ void TTrophyRoomScreen::Load() {
     ScreenshotAnimation = nullptr;
     HasLeft = 0;
     Menu = TMenu::Create("buttonMO", "buttonclick", 0, 0, 10);
-    for (auto [picture, mouseOver] : {std::pair{"backtiny", "backtinymo"}, std::pair{"highscore", "highscoremo"},
-                                      std::pair{"comicstrips", "comicstripsmo"},
-                                      std::pair{"screenshot", "screenshotmo"}}) {
+    for (auto [picture, mouseOver] :
+         {std::pair{"backtiny", "backtinymo"}, std::pair{"highscore", "highscoremo"},
+          std::pair{"comicstrips", "comicstripsmo"}, std::pair{"screenshot", "screenshotmo"}}) {
         auto b = Menu->AddNew(picture, mouseOver, "", 0, 0, 1);
         b->ScaleOnMOMax = 1.15f;
     }
@@ -213,9 +211,9 @@ void TTrophyRoomScreen::FillTrophyLocations() {
     if (CurrentSaveData && CurrentSaveData->trophies) CurrentSaveData->trophies->CheckObtainedAll();
     TrophyLocations.clear();
     for (const ShelfPlace& p : kShelf)
-        TrophyLocations.push_back(TTrophyRoomScreenObject::Create(*this, p.x, p.y, p.trophy, FindImage(p.picture),
-                                                                  FindImage(std::string(p.picture) + "d"),
-                                                                  p.offset));
+        TrophyLocations.push_back(
+            TTrophyRoomScreenObject::Create(*this, p.x, p.y, p.trophy, FindImage(p.picture),
+                                            FindImage(std::string(p.picture) + "d"), p.offset));
 }
 
 void TTrophyRoomScreen::Start() {
@@ -311,8 +309,10 @@ void TTrophyRoomScreen::LogicParticles() {
         const int64_t now = plat::MilliSecs();
         if (now - LastTrophyParticle >= plat::Rand(250, 750)) {
             LastTrophyParticle = now;
-            const TGameImagePtr spark = ImageBank && ImageBank->Has("particle2") ? ImageBank->Find("particle2") : nullptr;
-            TrophyParticlesMake(plat::Rand(100, ScreenWidth - 100), plat::Rand(100, ScreenHeight - 100), spark, 30);
+            const TGameImagePtr spark =
+                ImageBank && ImageBank->Has("particle2") ? ImageBank->Find("particle2") : nullptr;
+            TrophyParticlesMake(plat::Rand(100, ScreenWidth - 100), plat::Rand(100, ScreenHeight - 100),
+                                spark, 30);
         }
     }
     if (TrophyParticles) TrophyParticles->Move();
@@ -362,7 +362,7 @@ void TTrophyRoomScreen::DrawToolTip() {
         if (tooltip) tooltip->Draw(703, 543);
         if (Font25b) {
             plat::SetColor(55, 0, 0);
-            const std::vector<std::string> lines = SplitLines(TrophyString("Trophy Diploma"));
+            const std::vector<std::string> lines = SplitCrLfLines(TrophyString("Trophy Diploma"));
             float y = 513;
             for (const std::string& line : lines) {
                 DrawBitmapTextLine(line, 703, y, *Font25b, 1);
@@ -376,9 +376,9 @@ void TTrophyRoomScreen::DrawToolTip() {
         const float top = float(place->Location.y) - float(hh);
         if (tooltip) tooltip->Draw(ax, top - 50);
         const std::string text = TrophyString("Trophy #" + std::to_string(MouseOverTrophy));
-        const size_t cut = text.find("\r\n");
-        const std::string header = text.substr(0, cut);
-        std::string body = cut == std::string::npos ? std::string() : text.substr(cut + 2);
+        const TTooltipText parts = SplitTooltip(text);
+        const std::string& header = parts.header;
+        std::string body = parts.body;
         if (const TTrophies* t = CurrentSaveData ? CurrentSaveData->trophies.get() : nullptr) {
             if (MouseOverTrophy == 5) body += FormatMoney(t->totalPointsEarned);
             if (MouseOverTrophy == 16) body += std::to_string(t->numBigItemsMade);

@@ -17,30 +17,8 @@
 
 namespace {
 
-// A screen that runs one window.
-class WindowHost : public TScreen {
-public:
-    void Logic() override {
-        if (window) lastLogic = window->Logic();
-        // An open window owns Escape, as the screens that open them do.
-        Game->IgnoreEscapeKey = window && window->Active() ? 1 : 0;
-    }
-    void Draw() override {
-        plat::SetClsColor(90, 160, 90);
-        plat::Cls();
-        if (window) window->Draw();
-    }
-    TOverlayWindow* window = nullptr;
-    int lastLogic = -1;
-};
-
 class OverlayWindowsTest : public TrophyRoomFixture {
 protected:
-    void Host(TOverlayWindow& w) {
-        host.window = &w;
-        Game->ChangeScreenTo(&host);
-        ASSERT_TRUE(WaitFor(&host));
-    }
     void OpenOptions() {
         OptionsWindow->Load();
         Host(*OptionsWindow);
@@ -61,15 +39,6 @@ protected:
         ss << in.rdbuf();
         return ss.str();
     }
-    void TearDown() override {
-        if (Game && Game->CurrentTScreen == &host) {
-            host.window = nullptr;
-            Game->ChangeScreenTo(GameTitleScreen);
-            WaitFor(GameTitleScreen);
-        }
-        TrophyRoomFixture::TearDown();
-    }
-    WindowHost host;
 };
 
 // --- options and credits ------------------------------------------------------------------
@@ -273,9 +242,10 @@ TEST_F(HighScoresTest, ClearingRewritesOnlyTheShownTable) {
     defaults.Entries.clear();
     for (int i = 1; i <= 10; ++i)
         defaults.Add(GameText->FindString("Highscore Name " + std::to_string(i)), 0);
-    EXPECT_EQ(Read(HighScoresNormal->filepath),
-              std::string(reinterpret_cast<const char*>(TZindleFarmHighScoreList::Encode(defaults.Entries).data()),
-                          TZindleFarmHighScoreList::Encode(defaults.Entries).size()));
+    EXPECT_EQ(
+        Read(HighScoresNormal->filepath),
+        std::string(reinterpret_cast<const char*>(TZindleFarmHighScoreList::Encode(defaults.Entries).data()),
+                    TZindleFarmHighScoreList::Encode(defaults.Entries).size()));
     EXPECT_EQ(Read(HighScoresRelaxed->filepath), relaxed);
     EXPECT_EQ(Read(HighScoresExpert->filepath), expert);
     EXPECT_EQ(HighScoresWindow->SlideLines->Lines.size(), 10u);
@@ -385,10 +355,10 @@ namespace {
 // Every text, picture and sound the room and its windows ask for by name is
 // in the data set.
 TEST_F(OverlayWindowsTest, EveryNameTheWindowsUseResolves) {
-    for (const char* key :
-         {"Options Header", "Credits Header", "Options Music Field", "Options Sound Field", "Options Speech Field",
-          "Options Fullscreen Field", "High Scores Header", "Name", "Score", "Clear Highscore", "Tips Header",
-          "Comic Chapter Field", "Comic End Field", "Comic Credits Field", "Comic Strips Header"})
+    for (const char* key : {"Options Header", "Credits Header", "Options Music Field", "Options Sound Field",
+                            "Options Speech Field", "Options Fullscreen Field", "High Scores Header", "Name",
+                            "Score", "Clear Highscore", "Tips Header", "Comic Chapter Field",
+                            "Comic End Field", "Comic Credits Field", "Comic Strips Header"})
         EXPECT_NE(GameText->FindString(key), "") << key;
     EXPECT_NE(TrophyText->FindString("Trophy Diploma"), "");
     for (int t = 1; t <= 16; ++t)
@@ -403,8 +373,8 @@ TEST_F(OverlayWindowsTest, EveryNameTheWindowsUseResolves) {
         EXPECT_TRUE(FindImage(name + "d")) << name;
     }
     Enter({});
-    for (TOverlayWindow* w : {static_cast<TOverlayWindow*>(HighScoresWindow),
-                              static_cast<TOverlayWindow*>(ComicStripWindow)})
+    for (TOverlayWindow* w :
+         {static_cast<TOverlayWindow*>(HighScoresWindow), static_cast<TOverlayWindow*>(ComicStripWindow)})
         EXPECT_TRUE(w->Menu->FindButton("ok")->image);
     EXPECT_EQ(TrophyRoomScreen->Menu->buttons.size(), 4u);
     OptionsWindow->Load();

@@ -147,7 +147,9 @@ TEST_F(TrophyRoomTest, EveryWayBackActsOncePerVisit) {
         int returnScreen;
         TScreen* destination;
         int indexStep;
-    } cases[] = {{0, GameTitleScreen, 0}, {1, GameTitleScreen, 0}, {3, nullptr, 1}}; // 3: the game screen passes on at once
+    } cases[] = {{0, GameTitleScreen, 0},
+                 {1, GameTitleScreen, 0},
+                 {3, nullptr, 1}}; // 3: the game screen passes on at once
     for (const auto& c : cases) {
         for (const char* how : {"backtiny", "enter", "escape"}) {
             Enter({}, c.returnScreen);
@@ -185,13 +187,16 @@ TEST_F(TrophyRoomTest, AnOpenWindowHoldsTheRoom) {
     Room& room = *TrophyRoomScreen;
     for (const char* button : {"highscore", "comicstrips"}) {
         ClickButton(*room.Menu, button);
-        TOverlayWindow* w = std::string(button) == "highscore" ? static_cast<TOverlayWindow*>(HighScoresWindow)
-                                                                : static_cast<TOverlayWindow*>(ComicStripWindow);
+        TOverlayWindow* w = std::string(button) == "highscore"
+                                ? static_cast<TOverlayWindow*>(HighScoresWindow)
+                                : static_cast<TOverlayWindow*>(ComicStripWindow);
         ASSERT_TRUE(w->Active()) << button;
-        const float counter = room.FindTrophy(3)->FadeInAnimation ? room.FindTrophy(3)->FadeInAnimation->Counter : -1;
+        const float counter =
+            room.FindTrophy(3)->FadeInAnimation ? room.FindTrophy(3)->FadeInAnimation->Counter : -1;
         RunMs(300);
         h.MoveMouse(473, 410);
-        EXPECT_EQ(room.FindTrophy(3)->FadeInAnimation ? room.FindTrophy(3)->FadeInAnimation->Counter : -1, counter)
+        EXPECT_EQ(room.FindTrophy(3)->FadeInAnimation ? room.FindTrophy(3)->FadeInAnimation->Counter : -1,
+                  counter)
             << button;
         h.PressKey(27);
         RunMs(300);

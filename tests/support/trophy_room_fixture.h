@@ -1,11 +1,13 @@
 #pragma once
 // The real game in its trophy room over a player whose trophy flags the test
 // sets, with every sound played recorded by name.
+#include "core/image_catalogue.h"
 #include "core/mouse_clicks.h"
 #include "core/profile.h"
 #include "frontend/comic_strip_window.h"
 #include "frontend/high_scores_window.h"
 #include "frontend/trophy_room_screen.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "support/frontend_fixture.h"
 
@@ -14,17 +16,46 @@
 #include <string>
 #include <vector>
 
+// A screen that runs one overlay window over the title's background.
+class WindowHost : public TScreen {
+public:
+    void Logic() override {
+        if (window) lastLogic = window->Logic();
+        // An open window owns Escape, as the screens that open them do.
+        Game->IgnoreEscapeKey = window && window->Active() ? 1 : 0;
+    }
+    void Draw() override {
+        plat::SetClsColor(90, 160, 90);
+        plat::Cls();
+        if (GameImages && GameImages->background) GameImages->background->Draw(512, 384);
+        if (window) window->Draw();
+    }
+    TOverlayWindow* window = nullptr;
+    int lastLogic = -1;
+};
+
 class TrophyRoomFixture : public FrontendFixture {
 protected:
     void SetUp() override {
         FrontendFixture::SetUp();
         Game->Channels.OnPlay = [this](const TGameSound& s) {
             std::string k = s.key;
-            std::transform(k.begin(), k.end(), k.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::transform(k.begin(), k.end(), k.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
             sounds.push_back(k);
         };
     }
+    void Host(TOverlayWindow& w) {
+        host.window = &w;
+        Game->ChangeScreenTo(&host);
+        ASSERT_TRUE(WaitFor(&host));
+    }
     void TearDown() override {
+        if (Game && Game->CurrentTScreen == &host) {
+            host.window = nullptr;
+            Game->ChangeScreenTo(GameTitleScreen);
+            WaitFor(GameTitleScreen);
+        }
         Game->Channels.OnPlay = nullptr;
         FrontendFixture::TearDown();
     }
@@ -45,4 +76,5 @@ protected:
     int Flag(int t) const { return CurrentSaveData->TrophiesList[size_t(t)]; }
 
     std::vector<std::string> sounds;
+    WindowHost host;
 };
