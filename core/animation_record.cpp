@@ -2,6 +2,7 @@
 
 #include "core/corrupt_save.h"
 
+#include <algorithm>
 #include <cmath>
 
 void WriteAnimationRecord(plat::ByteWriter& stream, const std::optional<TAnimationRecord>& animation) {
@@ -53,4 +54,48 @@ std::optional<TAnimationRecord> ReadAnimationRecord(plat::ByteReader& stream) {
     } catch (const plat::StreamError&) {
         throw TCorruptSaveGame("timer record ends early");
     }
+}
+
+TAnimationRecord AnimationToRecord(const TAnimation& animation) {
+    TAnimationRecord r;
+    r.Active = animation.Active;
+    r.Counter = animation.Counter;
+    r.CurrentPhase = animation.CurrentPhase;
+    r.Cycle = animation.Cycle;
+    r.Finished = animation.Finished;
+    r.LeaveActive = animation.LeaveActive;
+    r.Reverse = animation.Reverse;
+    const int phases = std::clamp(animation.TotalPhases, 0, TAnimationRecord::MAX_PHASES);
+    r.Length.assign(animation.Length.begin(), animation.Length.begin() + phases);
+    return r;
+}
+
+std::shared_ptr<TAnimation> AnimationFromRecord(const TAnimationRecord& record) {
+    auto a = std::make_shared<TAnimation>();
+    a->Active = record.Active;
+    a->Counter = record.Counter;
+    a->Cycle = record.Cycle;
+    a->Finished = record.Finished;
+    a->LeaveActive = record.LeaveActive;
+    a->Reverse = record.Reverse;
+    a->TotalPhases = int(std::min(record.Length.size(), a->Length.size()));
+    for (int i = 0; i < a->TotalPhases; ++i)
+        a->Length[size_t(i)] = record.Length[size_t(i)];
+    // A timer past its last phase holds its end.
+    a->CurrentPhase = std::clamp(record.CurrentPhase, 0, std::max(a->TotalPhases - 1, 0));
+    return a;
+}
+
+void WriteAnimationState(plat::ByteWriter* stream, const TAnimation* animation) {
+    if (!stream) return;
+    if (!animation)
+        WriteAnimationRecord(*stream, std::nullopt);
+    else
+        WriteAnimationRecord(*stream, AnimationToRecord(*animation));
+}
+
+std::shared_ptr<TAnimation> ReadAnimationState(plat::ByteReader& stream) {
+    auto record = ReadAnimationRecord(stream);
+    if (!record) return nullptr;
+    return AnimationFromRecord(*record);
 }

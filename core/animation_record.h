@@ -1,8 +1,10 @@
 #pragma once
 // The saved state of a framework phase timer that may be absent: a presence
 // flag, then the timer's fields and its phase lengths in ticks.
+#include "framework/animation.h"
 #include "platform/byte_stream.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -29,3 +31,14 @@ void WriteAnimationRecord(plat::ByteWriter& stream, const std::optional<TAnimati
 // a counter that is NaN or infinite, or a phase length that is negative, NaN
 // or infinite.
 std::optional<TAnimationRecord> ReadAnimationRecord(plat::ByteReader& stream);
+
+// The record of a live framework timer and back: the one conversion every
+// saved timer goes through.
+TAnimationRecord AnimationToRecord(const TAnimation& animation);
+std::shared_ptr<TAnimation> AnimationFromRecord(const TAnimationRecord& record);
+
+// The animation-state record of a timer that may be absent (flag 0). A null
+// stream writes nothing.
+void WriteAnimationState(plat::ByteWriter* stream, const TAnimation* animation);
+// Null for flag 0; throws TCorruptSaveGame as ReadAnimationRecord does.
+std::shared_ptr<TAnimation> ReadAnimationState(plat::ByteReader& stream);

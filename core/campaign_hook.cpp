@@ -13,6 +13,6 @@ void SetCampaignSwitch(TCampaignSwitch switchTo) {
     Switch() = std::move(switchTo);
 }
 
-void SetNextCampaignScreen(int index) {
-    if (Switch()) Switch()(index);
+void ApplyCampaignScreenChange(const TScreenChange& change) {
+    if (Switch()) Switch()(change);
 }

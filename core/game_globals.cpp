@@ -11,6 +11,7 @@ std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialText, Tr
 plat::ImageFontPtr ImageFont20, ImageFont25;
 TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
 int ScreenCentreX = 512, ScreenCentreY = 384;
+const TColor DialogTextColor{55, 0, 0, 1.0f};
 TZindleFarmHighScoreList* HighScoresRelaxed = nullptr;
 TZindleFarmHighScoreList* HighScoresNormal = nullptr;
 TZindleFarmHighScoreList* HighScoresExpert = nullptr;

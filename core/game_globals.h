@@ -4,6 +4,7 @@
 #include "core/game_text.h"
 #include "core/pak_file.h"
 #include "framework/bitmap_font.h"
+#include "framework/color.h"
 #include "platform/image_font.h"
 
 #include <memory>
@@ -16,3 +17,6 @@ extern std::shared_ptr<MVGameText> GameText, ComicStripText, TipsText, TutorialT
 extern plat::ImageFontPtr ImageFont20, ImageFont25;
 extern TBitmapFontPtr Font13, Font16, Font20, Font25, Font25b, Font45, FontPrice;
 extern int ScreenCentreX, ScreenCentreY;
+
+// The dark red of every window and tooltip text.
+extern const TColor DialogTextColor;

@@ -2,9 +2,11 @@
 // The campaign progress of one player and game mode: position in the campaign
 // list, level and chapter, money, unlocks, seeds, bonus-round stock and the
 // farm calendar. Saved as a record of 28 little-endian int32 (112 bytes).
+#include "framework/animation.h"
 #include "platform/byte_stream.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class TGameProgress {
@@ -28,8 +30,9 @@ public:
     int currentYear = 1;
     int currentMonth = 1; // 1-5
     std::array<std::string, 5> monthNames;
-    // The calendar's timer (yearCounter) is a framework timer run by the level
-    // and never saved; it lives with the farm play's timers.
+    // The free-mode calendar: one phase of a year, run by the level and never
+    // saved; none until the first free-mode tick.
+    std::shared_ptr<TAnimation> yearCounter;
 
     TGameProgress();
 

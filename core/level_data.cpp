@@ -2,24 +2,9 @@
 
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
+#include "core/text_format.h"
 
 namespace {
-
-// Split at every separator, no trimming, no empty last part.
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            if (start < text.size()) parts.push_back(text.substr(start));
-            break;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-    return parts;
-}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -137,18 +122,18 @@ void TLevelData::LoadLevel(const std::string& name, const TLevelLoadContext& con
 }
 
 void TLevelData::AddRodent(std::string_view text, const TLevelRodentHooks& rodents) {
-    const std::vector<std::string_view> parts = Split(text, ',');
+    const std::vector<std::string> parts = SplitByComma(text);
     if (parts.size() < 2 || !rodents.AddRodent) return;
     rodents.AddRodent(LenientToInt(parts[0]), LenientToInt(parts[1]));
 }
 
 void TLevelData::AddCustomer(std::string_view text) {
-    const std::vector<std::string_view> parts = Split(text, ',');
+    const std::vector<std::string> parts = SplitByComma(text);
     if (parts.size() < 2) return;
     auto customer = std::make_shared<TCustomer>();
     customer->CharacterImage = LenientToInt(parts[0]);
     for (size_t i = 1; i < parts.size() && customer->ProductList.size() < size_t(MaxProductLines); ++i) {
-        const std::vector<std::string_view> line = Split(parts[i], '-');
+        const std::vector<std::string> line = SplitByDash(parts[i]);
         if (line.size() < 2 || !HasLeadingNumber(line[0])) continue;
         const int count = LenientToInt(line[0]);
         if (count < 1 || count > MaxProductCount) continue;

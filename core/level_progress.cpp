@@ -150,7 +150,7 @@ int TLevelProgress::GetProductLeft(int code, int recalc) {
 void TLevelProgress::Save(plat::ByteWriter* stream) const {
     if (!stream) return;
     stream->WriteInt(TimeLeft);
-    WriteAnimationRecord(*stream, ClockTimer);
+    WriteAnimationState(stream, ClockTimer.get());
     stream->WriteInt(int32_t(CustomerLeft.size()));
     for (const auto& c : CustomerLeft) {
         stream->WriteInt(c->CharacterImage);
@@ -167,7 +167,7 @@ void TLevelProgress::Load(plat::ByteReader* stream) {
     TLevelProgress loaded;
     try {
         loaded.TimeLeft = stream->ReadInt();
-        loaded.ClockTimer = ReadAnimationRecord(*stream);
+        loaded.ClockTimer = ReadAnimationState(*stream);
         const int customers = stream->ReadInt();
         if (customers < 0 || customers > MaxCustomers) throw TCorruptSaveGame("bad customer count");
         for (int i = 0; i < customers; ++i) {

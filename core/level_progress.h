@@ -20,9 +20,9 @@ public:
     // Customers served directly; the others wait in the stack.
     static constexpr int ServedCustomers = 3;
 
-    // The level clock's saved state, absent until the clock is built. The farm
-    // play keeps the running clock and hands its state over for a save.
-    std::optional<TAnimationRecord> ClockTimer;
+    // The level clock, none until the farm play builds it; saved as an
+    // animation-state record.
+    std::shared_ptr<TAnimation> ClockTimer;
     int TimeLeft = 0; // seconds
     std::vector<std::shared_ptr<TCustomer>> CustomerLeft;
     // Cache: per product code, the open counts of all waiting customers.

@@ -2,6 +2,7 @@
 
 #include "core/mouse_clicks.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 TMorvaneGame* MorvaneGame = nullptr;
 int GameStartTime = 0;
@@ -26,7 +27,9 @@ int TMorvaneGame::LogicWrapper() {
 void TMorvaneGame::MusicStreamLoad(const std::string& name, int loop) {
     if (Music) {
         MusicStop();
-        MusicChannel = plat::CreateAudioStream(MusicPath + name, loop != 0, true);
+        // Found whatever the letter case, as every other file.
+        const std::string path = plat::FindFileNoCase(MusicPath, name).value_or(MusicPath + name);
+        MusicChannel = plat::CreateAudioStream(path, loop != 0, true);
     }
     MusicRestart = 1;
     MusicFileName = name;

@@ -365,3 +365,13 @@ TGameProgress* CurrentGameProgress() {
     if (!CurrentSaveData || !CurrentSaveData->savegame) return nullptr;
     return &CurrentSaveData->savegame->GameProgress;
 }
+
+TLevelProgress* CurrentLevelProgress() {
+    if (!CurrentSaveData || !CurrentSaveData->savegame) return nullptr;
+    return CurrentSaveData->savegame->LevelProgress.get();
+}
+
+TLevelData* CurrentLevelData() {
+    if (!CurrentSaveData || !CurrentSaveData->savegame) return nullptr;
+    return CurrentSaveData->savegame->LevelData.get();
+}

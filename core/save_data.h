@@ -115,3 +115,6 @@ void DeleteGameSaves(const std::string& name);
 extern std::shared_ptr<TSaveData> CurrentSaveData;
 // Its campaign progress, or nullptr.
 TGameProgress* CurrentGameProgress();
+// Its level progress and level data, or nullptr.
+TLevelProgress* CurrentLevelProgress();
+TLevelData* CurrentLevelData();

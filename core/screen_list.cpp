@@ -1,26 +1,13 @@
 #include "core/screen_list.h"
 
+#include "core/campaign_hook.h"
 #include "core/game_progress.h"
 #include "core/lenient_number.h"
+#include "core/progress_hooks.h"
+#include "core/text_format.h"
 #include "framework/text_lines.h"
 
 namespace {
-
-// Split at every "=", no trimming, no empty last part.
-std::vector<std::string_view> SplitByEquals(std::string_view line) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    while (true) {
-        const size_t eq = line.find('=', start);
-        if (eq == std::string_view::npos) {
-            if (start < line.size()) parts.push_back(line.substr(start));
-            break;
-        }
-        parts.push_back(line.substr(start, eq - start));
-        start = eq + 1;
-    }
-    return parts;
-}
 
 std::vector<std::string> TextLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -74,7 +61,7 @@ void TScreenList::LoadListText(std::string_view text) {
     if (ListVersion != "V1") return;
     List->push_back(Entry(TCurrentScreen::SCREENTYPE_VERSION, "V1"));
     for (size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<std::string_view> parts = SplitByEquals(lines[i]);
+        const std::vector<std::string> parts = SplitByEquals(lines[i]);
         if (parts.size() >= 2) {
             if (const int type = TypeOf(parts[0])) List->push_back(Entry(type, std::string(parts[1])));
         } else if (parts.size() == 1 && StringToUpper(parts[0]) == "END") {
@@ -88,7 +75,7 @@ const TCurrentScreen* TScreenList::EntryAt(int index) const {
     return (*List)[size_t(index)].get();
 }
 
-TScreenChange TScreenList::SetNextScreen(int index, TGameProgress& progress) {
+TScreenChange TScreenList::DecideNextScreen(int index, TGameProgress& progress) {
     TScreenChange change;
     if (!List) return change;
     // Only entry 0 is a version entry; the bound keeps a strange list finite.
@@ -142,4 +129,11 @@ std::string TScreenList::GetCurrentLevelNo() const {
     if (CurrentScreen && CurrentScreen->ScreenType == TCurrentScreen::SCREENTYPE_LEVEL)
         return CurrentScreen->ScreenValue;
     return "";
+}
+
+void TScreenList::SetNextScreen(int index) {
+    TGameProgress* progress =
+        ProgressHooks().CurrentGameProgress ? ProgressHooks().CurrentGameProgress() : nullptr;
+    if (!progress) return;
+    ApplyCampaignScreenChange(DecideNextScreen(index, *progress));
 }

@@ -74,9 +74,13 @@ public:
     // The same from the file's text (8-bit lines; CR dropped).
     void LoadListText(std::string_view text);
 
-    // Switches to the entry at index: moves ScreenListIndex past the version
-    // entry and to EndScreenListIndex at the end, and says what else to do.
-    TScreenChange SetNextScreen(int index, TGameProgress& progress);
+    // Decides the switch to the entry at index: moves ScreenListIndex past the
+    // version entry and to EndScreenListIndex at the end, and says what else
+    // to do.
+    TScreenChange DecideNextScreen(int index, TGameProgress& progress);
+    // The whole switch for the current player: the decision, carried out by
+    // the campaign switch that start-up sets. Nothing without a player.
+    void SetNextScreen(int index);
 
     std::string GetCurrentLevelNo() const;
     const TCurrentScreen* EntryAt(int index) const;

@@ -2,6 +2,7 @@
 
 #include "core/mouse_clicks.h"
 #include "framework/game.h"
+#include "framework/text_lines.h"
 
 namespace {
 
@@ -18,23 +19,6 @@ void SetSelectedImages(const TMenu& menu, TButton& button, bool selected, int on
         ReloadButton(menu, button, n + "On", onMouseOver ? n + "OnMO" : n + "MO");
     else
         ReloadButton(menu, button, n, n + "MO");
-}
-
-// Split at every line feed (a final one gives an empty last line, which
-// counts when the block is aligned), a carriage return before it dropped.
-std::vector<std::string> BlockLines(const std::string& text) {
-    std::vector<std::string> lines;
-    if (text.empty()) return lines;
-    size_t start = 0;
-    while (true) {
-        const size_t lf = text.find('\n', start);
-        std::string line = text.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-        if (lf != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        if (lf == std::string::npos) break;
-        start = lf + 1;
-    }
-    return lines;
 }
 
 } // namespace
@@ -104,7 +88,8 @@ int TextBlockFirstLineY(int lineCount, float y, int bottom, int blockHeight) {
 
 void DrawBitmapTextBlock(const std::string& text, float x, float y, TBitmapFont& font, int, int bottom,
                          int centre, int shadow, int blockHeight) {
-    const std::vector<std::string> lines = BlockLines(text);
+    // A final line break ends the last line; it starts no empty one.
+    const std::vector<std::string> lines = SplitTextLines(text);
     int lineY = TextBlockFirstLineY(int(lines.size()), y, bottom, blockHeight);
     for (const std::string& line : lines) {
         if (x == -1)

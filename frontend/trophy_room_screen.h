@@ -6,6 +6,7 @@
 // and the comic-strip chooser, takes screenshots, and goes back to whoever
 // opened it (ReturnScreen).
 #include "core/image_db.h"
+#include "farm/map_object.h" // TVector
 #include "framework/animation.h"
 #include "framework/dialog.h"
 #include "framework/menu.h"
@@ -16,10 +17,6 @@
 #include <vector>
 
 class TTrophyRoomScreen;
-
-struct TVector {
-    double x = 0, y = 0;
-};
 
 // One place on the shelf.
 class TTrophyRoomScreenObject {

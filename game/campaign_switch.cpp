@@ -10,18 +10,13 @@
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
 
-void SwitchToCampaignScreen(int index) {
-    TGameProgress* progress = CurrentGameProgress();
-    if (!GamePlay || !progress) return;
-    ApplyScreenChange(GamePlay->ScreenList.SetNextScreen(index, *progress));
-}
-
 void ApplyScreenChange(const TScreenChange& change) {
     using Destination = TScreenChange::Destination;
     switch (change.kind) {
     case TScreenChange::Kind::None:
         return;
     case TScreenChange::Kind::StartLevel:
+        if (!GamePlay) return;
         GamePlay->gameState = TGamePlay::GameStateBeforeLevel;
         GamePlay->beforeLevel.Init(change.levelName);
         return;

@@ -4,7 +4,4 @@
 // or the end fade over to their screen.
 #include "core/screen_list.h"
 
-// Switches the game to the entry at index of GamePlay's screen list for the
-// current player; nothing without a player.
-void SwitchToCampaignScreen(int index);
 void ApplyScreenChange(const TScreenChange& change);

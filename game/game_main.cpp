@@ -168,7 +168,10 @@ void CreateSingletons() {
     ScreenCentreY = ScreenHeight / 2;
     // Until the title screen chooses players, one player plays from start-up on.
     SetCurrentPlayer(MVProfile::Create("Player"));
-    SetCampaignSwitch(SwitchToCampaignScreen);
+    SetCampaignSwitch(ApplyScreenChange);
+    FarmShownUnderFadeTo = [](const TScreen* to) {
+        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
+    };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
@@ -226,6 +229,7 @@ void DestroySingletons() {
     TrophyHooks() = TTrophyHooks{};
     ScreenshotDialogs() = TScreenshotDialogs{};
     SetCampaignSwitch(nullptr);
+    FarmShownUnderFadeTo = nullptr;
     Config.reset();
     PakFiles.reset();
     GameText = ComicStripText = TipsText = TutorialText = TrophyText = nullptr;
@@ -356,6 +360,7 @@ void SetupGame() {
             return item->GetString();
         },
         LevelDataPath);
+    GamePlay->Init();
 
     InitStage = 22;
     g_own.tutorial = std::make_unique<TTutorial>();

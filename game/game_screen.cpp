@@ -1,6 +1,7 @@
 #include "game/game_screen.h"
 
 #include "core/image_catalogue.h"
+#include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
@@ -32,6 +33,8 @@ void TGameScreen::Start() {
 
 void TGameScreen::Logic() {
     GameGUI->Logic();
+    // A trophy won in this tick's level logic is shown by the next GUI tick.
+    if (CurrentSaveData && CurrentSaveData->trophies) CurrentSaveData->trophies->checkNewTrophies = 0;
     GamePlay->Logic();
 }
 

@@ -3,6 +3,8 @@
 // quests are built this holds the ranking only.
 #include "core/game_globals.h"
 #include "core/image_catalogue.h"
+#include "framework/animation.h"
+#include "platform/byte_stream.h"
 #include "platform/clock.h"
 
 #include <array>
@@ -42,8 +44,35 @@ public:
 };
 using TRankPtr = std::shared_ptr<TRank>;
 
+class TQuestCount {
+public:
+    int count = 0;
+    int code = 0;
+};
+
+class TQuest {
+public:
+    static constexpr int NumGoods = 28;
+    // The goods index whose product is that code; 255 for none.
+    static int GetQuestItemID(int code);
+
+    int finished = 0;
+    std::shared_ptr<TAnimation> currTime; // the quest clock
+    std::array<TQuestCount, NumGoods> numGoods{};
+};
+
 class TSideQuest {
 public:
+    static constexpr int questStateWaitForNewQuest = 0;
+    static constexpr int questStatePlayingQuest = 3;
+
+    void Clear() {}
+    void Logic() {}
+    void Draw() {}
+    int IsInPlayableState() const { return playable; }
+    void Save(plat::ByteWriter*) {}
+    void Load(plat::ByteReader*) {}
+
     // Four different rivals above the heroine's own farm.
     void MakeRankings() {
         auto text = [](const std::string& key) {
@@ -76,6 +105,10 @@ public:
         rankings[4] = own;
     }
 
+    std::shared_ptr<TQuest> quest;
+    int questState = questStateWaitForNewQuest;
+    std::shared_ptr<TAnimation> countdownToNextQuest;
+    int playable = 1;
     std::array<TRankPtr, 5> rankings; // entry 0 the top place
     int farmWorth = 0;
 };

@@ -104,6 +104,11 @@ public:
     // Draws every visible particle, tweened between its last two updates, and
     // leaves the drawing state as it found it. Lives in zf_particles_draw.
     void DrawParticles(float tween) const;
+    // Drops every running effect and particle at once.
+    void ClearAll() {
+        particles_.clear();
+        effects_.clear();
+    }
 
     int Capacity() const { return capacity_; }
     int ParticleCount() const { return int(particles_.size()); }

@@ -145,7 +145,9 @@ TEST_F(ArtData, MasksAreOpaqueBlackOrClearAndNothingHasTheMaskColour) {
         if (mask) {
             ++masks;
             EXPECT_EQ(wrong, 0) << "a mask pixel is neither blocking nor free";
-            EXPECT_GT(blocked, pixmap->width * pixmap->height / 2) << "a mask should block most of its box";
+            // Where a mask lies against its object's walking ring is the
+            // farm map's data-set test; here it only has to block something.
+            EXPECT_GT(blocked, 0) << "a mask that blocks nothing";
         }
     }
     EXPECT_EQ(masks, 12);

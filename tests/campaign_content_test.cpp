@@ -177,7 +177,7 @@ TEST_F(CampaignContent, ComicsMapsAndBonusRoundsStandBetweenTheChapters) {
     EXPECT_EQ(list.EntryAt(TScreenList::EndScreenListIndex - 1)->ScreenValue, "2");
 
     TGameProgress player;
-    EXPECT_EQ(list.SetNextScreen(0, player).destination, TScreenChange::Destination::ComicStripScreen);
+    EXPECT_EQ(list.DecideNextScreen(0, player).destination, TScreenChange::Destination::ComicStripScreen);
 }
 
 TEST_F(CampaignContent, CustomersOrderOnlyWhatTheFarmCanMakeThen) {

@@ -85,12 +85,12 @@ protected:
     }
     TScreenChange Go(int index) {
         player.ScreenListIndex = index;
-        return list.SetNextScreen(index, player);
+        return list.DecideNextScreen(index, player);
     }
 };
 
 TEST_F(Campaign, TheVersionEntryMovesOnToTheFirstScreen) {
-    const TScreenChange change = list.SetNextScreen(0, player);
+    const TScreenChange change = list.DecideNextScreen(0, player);
     EXPECT_EQ(player.ScreenListIndex, 1);
     ASSERT_TRUE(list.CurrentScreen);
     EXPECT_EQ(list.CurrentScreen->ScreenType, C);
@@ -140,8 +140,8 @@ TEST_F(Campaign, EarlyChapterMapsResetTheGameCounters) {
     EXPECT_EQ(third.counterReset, TTrophyCounterReset::None);
     TScreenList maps; // the boundary: chapter 2 resets, chapter 3 does not
     maps.LoadListText("V1\nMAP=2\nMAP=3\n");
-    EXPECT_EQ(maps.SetNextScreen(1, player).counterReset, TTrophyCounterReset::ChapterMap);
-    EXPECT_EQ(maps.SetNextScreen(2, player).counterReset, TTrophyCounterReset::None);
+    EXPECT_EQ(maps.DecideNextScreen(1, player).counterReset, TTrophyCounterReset::ChapterMap);
+    EXPECT_EQ(maps.DecideNextScreen(2, player).counterReset, TTrophyCounterReset::None);
     const TScreenChange bonus = Go(7);
     EXPECT_EQ(bonus.destination, Dest::BonusGameScreen);
     EXPECT_EQ(bonus.value, 1);
@@ -161,10 +161,10 @@ TEST_F(Campaign, IndexesOutsideTheListOrAnEmptyListDoNothing) {
         EXPECT_EQ(list.GetCurrentLevelNo(), "001");
     }
     TScreenList empty;
-    EXPECT_EQ(empty.SetNextScreen(0, player).kind, Kind::None); // never loaded
+    EXPECT_EQ(empty.DecideNextScreen(0, player).kind, Kind::None); // never loaded
     empty.LoadListText("v1\nLEVEL=001\n");
     for (int index : {0, 1})
-        EXPECT_EQ(empty.SetNextScreen(index, player).kind, Kind::None);
+        EXPECT_EQ(empty.DecideNextScreen(index, player).kind, Kind::None);
     EXPECT_FALSE(empty.CurrentScreen);
 }
 

@@ -194,7 +194,10 @@ TEST(PlaceholderData, EverySoundOfTheListDecodes) {
     }
 }
 
-TEST(PlaceholderData, EveryMusicFileIsAShortSeamlessStereoLoop) {
+// The screens loop their music; a level plays its five songs one after the
+// other, so they are longer and each its own.
+TEST(PlaceholderData, EveryMusicFileIsASeamlessStereoSongOfItsLength) {
+    std::vector<std::vector<float>> levelSongs;
     for (std::string_view file : AllMusicFiles()) {
         const std::string name(file);
         std::string why;
@@ -202,12 +205,18 @@ TEST(PlaceholderData, EveryMusicFileIsAShortSeamlessStereoLoop) {
         ASSERT_TRUE(a) << name << ": " << why;
         EXPECT_EQ(a->channels, 2) << name;
         EXPECT_EQ(a->rate, 44100) << name;
+        const bool inLevel = name.rfind("music", 0) == 0;
         const double seconds = double(a->Frames()) / a->rate;
-        EXPECT_GE(seconds, 10.0) << name;
-        EXPECT_LE(seconds, 20.0) << name;
+        EXPECT_GE(seconds, inLevel ? 20.0 : 10.0) << name;
+        EXPECT_LE(seconds, inLevel ? 40.0 : 20.0) << name;
         ExpectAudible(*a, name);
         ExpectSeamless(*a, name);
+        if (inLevel) levelSongs.push_back(a->samples);
     }
+    ASSERT_EQ(levelSongs.size(), 5u);
+    for (size_t i = 0; i < levelSongs.size(); ++i)
+        for (size_t j = i + 1; j < levelSongs.size(); ++j)
+            EXPECT_NE(levelSongs[i], levelSongs[j]) << "songs " << i + 1 << " and " << j + 1;
 }
 
 TEST(PlaceholderData, EveryFontParsesWithItsPage) {

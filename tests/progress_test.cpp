@@ -222,11 +222,9 @@ TEST_F(Progress, SetFromLevelCopiesTheCustomers) {
 
 plat::ByteWriter SavedLevel(TLevelProgress& level) {
     level.TimeLeft = 187;
-    TAnimationRecord clock;
-    clock.Active = 1;
-    clock.Counter = 37400.5f;
-    clock.Length = {60000};
-    level.ClockTimer = clock;
+    level.ClockTimer = TAnimation::Create(300000);
+    level.ClockTimer->Start();
+    level.ClockTimer->Counter = 37400.5f;
     level.CustomerLeft = {Customer(3, {{1, 2}, {111, 1}}), Customer(7, {}), Customer(13, {{-1, 4}})};
     plat::ByteWriter w;
     level.Save(&w);
@@ -251,8 +249,8 @@ TEST_F(Progress, LevelRecordRoundTripsAndDropsCustomersWithoutLines) {
     loaded.Load(&r);
     EXPECT_TRUE(r.Eof());
     EXPECT_EQ(loaded.TimeLeft, 187);
-    ASSERT_TRUE(loaded.ClockTimer.has_value());
-    EXPECT_EQ(*loaded.ClockTimer, *level.ClockTimer);
+    ASSERT_TRUE(loaded.ClockTimer);
+    EXPECT_EQ(AnimationToRecord(*loaded.ClockTimer), AnimationToRecord(*level.ClockTimer));
     ASSERT_EQ(loaded.CustomerLeft.size(), 2u);
     EXPECT_EQ(loaded.CustomerLeft[1]->CharacterImage, 13);
     EXPECT_EQ(loaded.CustomerLeft[0]->ProductList[1]->ContentType, 111);

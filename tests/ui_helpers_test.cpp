@@ -248,6 +248,11 @@ TEST_F(UiHelpersTest, ATextBlockDrawsLikeItsLinesOneByOne) {
               byLines(300, 375, 0, 1).rgba);
     EXPECT_EQ(grab([&] { DrawBitmapTextBlock(text, -1, 400, *font, 0, 0, 0, 1, 0); }).rgba,
               byLines(512, 400, 1, 0).rgba);
+    // A block ending in a line break sits where the same block without it does.
+    EXPECT_EQ(grab([&] { DrawBitmapTextBlock(text + "\r\n", 300, 400, *font, 0, 1, 0, 1, 0); }).rgba,
+              byLines(300, 350, 0, 0).rgba);
+    EXPECT_EQ(grab([&] { DrawBitmapTextBlock(text + "\n", 300, 400, *font, 0, 0, 1, 1, 25); }).rgba,
+              byLines(300, 375, 0, 1).rgba);
     // Centring moves a line left by half its width.
     const int width = font->StringWidth("Harvest");
     EXPECT_EQ(grab([&] { DrawBitmapTextLine("Harvest", 300, 100, *font, 0, 0, 0, 1); }).rgba,

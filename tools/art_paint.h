@@ -136,6 +136,9 @@ void Maker(Frame& f);
 void MakerSupply(Frame& f);
 void ProductPlank(Frame& f);
 void Mask(Frame& f);
+// The mask of a kind that has a walking ring: the ring drawn at half size
+// and pulled in a little, so the ring's points stay free.
+void RingMask(Frame& f);
 void Still(Frame& f);
 
 // Animations.

@@ -1,5 +1,6 @@
 // Things that stand on the farm: plots and crops, the barn, the dispensers,
 // the pens, the makers, their masks, and the icons of the goods.
+#include "farm/object_kinds.h"
 #include "tools/art_paint.h"
 #include "tools/art_rules.h"
 
@@ -375,7 +376,7 @@ void Crop(Frame& f) {
 
 void Barn(Frame& f) {
     Canvas& c = f.canvas;
-    const float ox = 130, oy = 100; // the barn's point on the canvas
+    const float ox = f.W() / 2, oy = f.H() / 2; // the barn's point on the canvas
     const uint32_t s = uint32_t(f.seed);
     const auto boards = [=](Rgba base) {
         return [=](float px, float py) {
@@ -653,6 +654,43 @@ void Mask(Frame& f) {
             const float px = (float(x) + 0.5f - w / 2) / (w / 2), py = (float(y) + 0.5f - h / 2) / (h / 2);
             const bool inside = f.rule.variant == 1 ? (std::fabs(px) < 0.96f && std::fabs(py) < 0.9f)
                                                     : (px * px + py * py <= 1.0f);
+            uint8_t* p = c.Pixels().At(x, y);
+            p[0] = p[1] = p[2] = 0;
+            p[3] = inside ? 255 : 0;
+        }
+}
+
+void RingMask(Frame& f) {
+    const farm_kinds::TObjectKind* kind = farm_kinds::FindKindOfPicture(f.name);
+    if (!kind || kind->anchors.empty()) return Mask(f);
+    Canvas& c = f.canvas;
+    // The canvas centre is the mask's centre: the object's point moved by the
+    // mask offsets, at half size.
+    std::vector<Point> ring;
+    float cx = 0, cy = 0;
+    for (const farm_kinds::TAnchor& a : kind->anchors) {
+        ring.push_back({f.W() / 2 + float(a.x - kind->maskx) / 2, f.H() / 2 + float(a.y - kind->masky) / 2});
+        cx += ring.back().x;
+        cy += ring.back().y;
+    }
+    cx /= float(ring.size());
+    cy /= float(ring.size());
+    // Pulled towards the middle by three mask pixels (six on the farm).
+    constexpr float margin = 3;
+    for (Point& p : ring) {
+        const float dx = p.x - cx, dy = p.y - cy, d = std::sqrt(dx * dx + dy * dy);
+        const float k = d > margin ? (d - margin) / d : 0;
+        p = {cx + dx * k, cy + dy * k};
+    }
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            bool inside = false;
+            for (size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                const Point &a = ring[i], &b = ring[j];
+                if ((a.y > py) != (b.y > py) && px < (b.x - a.x) * (py - a.y) / (b.y - a.y) + a.x)
+                    inside = !inside;
+            }
             uint8_t* p = c.Pixels().At(x, y);
             p[0] = p[1] = p[2] = 0;
             p[3] = inside ? 255 : 0;

@@ -101,6 +101,15 @@ void FarmField(Frame& f) {
     for (float y = 0; y < h; y += 20)
         for (float x : {-2.0f, w + 2})
             c.FillEllipse(x, y, 8, 12, Radial(x, y, 10, Hex(0x4E9A36), Hex(0x2F6B22)));
+    // A wooden fence round the tile field (x 5-1019, y 18-719): a rail fence
+    // along the top, and posts and a rail down each side.
+    const Rgba wood = Hex(0xB07A45);
+    part::Fence(c, 0, w, 1, 17, wood);
+    for (float x : {0.0f, w - 5}) {
+        c.FillRect(x, 0, 5, h, Vertical(0, Lighter(wood, 0.15f), h, Darker(wood, 0.25f)));
+        for (float y = 12; y < h; y += 34)
+            c.FillRect(x, y, 5, 3, Solid(Darker(wood, 0.4f)));
+    }
 }
 
 void ToolBar(Frame& f) {

@@ -1,5 +1,6 @@
 #include "tools/art_rules.h"
 
+#include "farm/object_kinds.h"
 #include "tools/credits_table.h"
 
 #include <cctype>
@@ -9,6 +10,26 @@ namespace art {
 namespace {
 
 using namespace paint;
+
+// Map objects stand their ring of walking points inside their footprint, so
+// a masked kind's picture height follows from its ring.
+constexpr int RingHeight(const char* picture) {
+    return farm_kinds::RingPictureHeight(*farm_kinds::FindKindOfPicture(picture));
+}
+// A mask picture covers the ring at half size round the mask's own centre
+// (the object's point moved by the mask offsets), with a pixel to spare.
+constexpr int RingMaskSize(const char* mask, bool horizontal) {
+    const farm_kinds::TObjectKind& kind = *farm_kinds::FindKindOfPicture(mask);
+    int half = 0;
+    for (const farm_kinds::TAnchor& a : kind.anchors) {
+        const int d = horizontal ? a.x - kind.maskx : a.y - kind.masky;
+        const int h = (d < 0 ? -d : d) / 2 + 2;
+        half = h > half ? h : half;
+    }
+    return 2 * half;
+}
+#define ZF_RING_MASK(name)                                                                                   \
+    { name, RingMaskSize(name, true), RingMaskSize(name, false), RingMask }
 
 // Pictures of the image and resource folders and the strips, by name. Sizes
 // follow where the game draws them: full-screen scenes 1024 x 768, the farm
@@ -220,23 +241,23 @@ const PaintRule kPictureRules[] = {
     {"pointerMove", 40, 40, Pointer, "✋", "", 0, 2},
     {"pointerRemove", 40, 40, Pointer, "❌", "", 0, 2},
 
-    // Collision masks, drawn at half size inside the points the farmer walks
-    // round (variant 1: a box, else an ellipse).
-    {"objBarnMask", 98, 64, Mask},
-    {"objCowMask", 72, 38, Mask},
-    {"objSheepMask", 38, 18, Mask},
-    {"objChickenMask", 104, 16, Mask, "", "", 0, 1},
-    {"objWellMask", 44, 28, Mask},
-    {"objCratesMask", 46, 24, Mask},
-    {"objSweaterMask", 68, 26, Mask},
-    {"objIceCreamMakerMask", 68, 36, Mask},
-    {"objCaldronMask", 32, 16, Mask},
-    {"objPowderMask", 24, 18, Mask},
-    {"objPieMakerMask", 78, 42, Mask},
+    // Collision masks at half size: the kinds with a walking ring block its
+    // inside; the broom stand, which has none, an ellipse.
+    ZF_RING_MASK("objBarnMask"),
+    ZF_RING_MASK("objCowMask"),
+    ZF_RING_MASK("objSheepMask"),
+    ZF_RING_MASK("objChickenMask"),
+    ZF_RING_MASK("objWellMask"),
+    ZF_RING_MASK("objCratesMask"),
+    ZF_RING_MASK("objSweaterMask"),
+    ZF_RING_MASK("objIceCreamMakerMask"),
+    ZF_RING_MASK("objCaldronMask"),
+    ZF_RING_MASK("objPowderMask"),
+    ZF_RING_MASK("objPieMakerMask"),
     {"objBroomMask", 18, 14, Mask},
 
     // Cow pen.
-    {"objCowIdle", 200, 130, Pen, "🐄", "", 0, 0},
+    {"objCowIdle", 200, RingHeight("objCowIdle"), Pen, "🐄", "", 0, 0},
     {"objCowDirt", 220, 150, Pen, "", "", 0, 1},
     {"objCowTrough#", 60, 34, PenPart, "🌾", "", 0, 0},
     {"objCowFence2", 200, 80, PenPart, "", "", 0, 1},
@@ -246,39 +267,39 @@ const PaintRule kPictureRules[] = {
     {"objSheepIdle1", 122, 114, Still, "🐑", "", 0, 4},
     {"objSheepIdle", 122, 114, Still, "🐑", "", 0, 3},
     {"objSheepPlank2", 50, 40, ProductPlank, "🧶", "", 0, 0},
-    {"objSheepFence1", 200, 130, Pen, "", "", 0, 2},
-    {"objSheepFence2", 200, 130, PenPart, "", "", 0, 2},
-    {"objSheepShears", 200, 130, PenPart, "✂", "", 0, 7},
+    {"objSheepFence1", 200, RingHeight("objSheepFence1"), Pen, "", "", 0, 2},
+    {"objSheepFence2", 200, RingHeight("objSheepFence1"), PenPart, "", "", 0, 2},
+    {"objSheepShears", 200, RingHeight("objSheepFence1"), PenPart, "✂", "", 0, 7},
     // Chicken coop.
-    {"objChickenCoop1", 270, 100, Pen, "", "", 0, 3},
-    {"objChickenCoop2", 270, 100, PenPart, "", "", 0, 3},
+    {"objChickenCoop1", 270, RingHeight("objChickenCoop1"), Pen, "", "", 0, 3},
+    {"objChickenCoop2", 270, RingHeight("objChickenCoop1"), PenPart, "", "", 0, 3},
     {"objChickenNest1", 50, 30, PenPart, "", "", 0, 4},
     {"objChickenNest4", 50, 30, PenPart, "🥚", "", 0, 5},
     {"objChickenBowl#", 40, 24, PenPart, "🌽", "", 0, 6},
     // Makers and their supply pictures (the numbered ones ending in 1 show
     // the empty place, those ending in 4 the place filled).
-    {"objPieMaker", 200, 150, Maker, "🥧", "", 0xC0392B, 0},
+    {"objPieMaker", 200, RingHeight("objPieMaker"), Maker, "🥧", "", 0xC0392B, 0},
     {"objPiePlank#", 56, 44, ProductPlank, "🥧", "", 0, 1},
-    {"objPieStrawberry#", 200, 150, MakerSupply, "🍓", "", 0, 0},
-    {"objPieWheat#", 200, 150, MakerSupply, "🌾", "", 0, 1},
-    {"objPieMilk#", 200, 150, MakerSupply, "🥛", "", 0, 2},
-    {"objPieEggs#", 200, 150, MakerSupply, "🥚", "", 0, 3},
-    {"objIceCreamMaker", 170, 140, Maker, "🍦", "", 0x4FC3F7, 1},
+    {"objPieStrawberry#", 200, RingHeight("objPieMaker"), MakerSupply, "🍓", "", 0, 0},
+    {"objPieWheat#", 200, RingHeight("objPieMaker"), MakerSupply, "🌾", "", 0, 1},
+    {"objPieMilk#", 200, RingHeight("objPieMaker"), MakerSupply, "🥛", "", 0, 2},
+    {"objPieEggs#", 200, RingHeight("objPieMaker"), MakerSupply, "🥚", "", 0, 3},
+    {"objIceCreamMaker", 170, RingHeight("objIceCreamMaker"), Maker, "🍦", "", 0x4FC3F7, 1},
     {"objIceCreamPlank#", 56, 44, ProductPlank, "🍦", "", 0, 1},
-    {"objIceCreamStrawberry#", 170, 140, MakerSupply, "🍓", "", 0, 4},
-    {"objIceCreamMilk#", 170, 140, MakerSupply, "🥛", "", 0, 5},
-    {"objSweaterMaker", 170, 110, Maker, "🧶", "", 0x8E44AD, 2},
+    {"objIceCreamStrawberry#", 170, RingHeight("objIceCreamMaker"), MakerSupply, "🍓", "", 0, 4},
+    {"objIceCreamMilk#", 170, RingHeight("objIceCreamMaker"), MakerSupply, "🥛", "", 0, 5},
+    {"objSweaterMaker", 170, RingHeight("objSweaterMaker"), Maker, "🧶", "", 0x8E44AD, 2},
     {"objSweaterPlank#", 56, 44, ProductPlank, "🧥", "", 0, 1},
     {"objSweaterWool#", 40, 30, MakerSupply, "🧶", "", 0, 6},
     {"objSweaterFlower#", 40, 30, MakerSupply, "🌷", "", 0, 6},
     // Barn, dispensers, plots and crops.
     {"objBarnGround", 280, 200, BarnPart, "", "", 0, 0},
     {"objBarnDoors", 106, 90, BarnPart, "", "", 0, 1},
-    {"objBarn", 260, 200, Barn},
-    {"objWell", 116, 96, Well},
-    {"objCrates", 110, 90, Crates},
+    {"objBarn", 260, RingHeight("objBarn"), Barn},
+    {"objWell", 116, RingHeight("objWell"), Well},
+    {"objCrates", 110, RingHeight("objCrates"), Crates},
     {"objBroom", 54, 70, BroomStand},
-    {"objPowder", 70, 80, PowderBag},
+    {"objPowder", 70, RingHeight("objPowder"), PowderBag},
     {"objSoilWater", 58, 54, Soil, "", "", 0, 1},
     {"objSoil", 58, 54, Soil, "", "", 0, 0},
     {"objFlower#", 58, 64, Crop, "🌷", "", 0, 0},

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TGameProgress player;
     for (int index = -1; index <= entries + 1; ++index) {
         player.ScreenListIndex = index;
-        const TScreenChange change = list.SetNextScreen(index, player);
+        const TScreenChange change = list.DecideNextScreen(index, player);
         if (change.kind == TScreenChange::Kind::StartLevel && list.GetCurrentLevelNo() != change.levelName)
             std::abort();
     }
