@@ -6,6 +6,7 @@
 #include "core/mouse_clicks.h"
 #include "core/screens.h"
 #include "core/ui_helpers.h"
+#include "farm/game_play.h"
 #include "framework/game.h"
 #include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
@@ -43,6 +44,7 @@ const TMapChapter& MapChapter(int chapter) {
 void TMapScreen::Init(int chapter, int money) {
     CurrentChapter = chapter;
     CurrentScore = money;
+    if (GamePlay) GamePlay->JustStartedNewGame = 0;
     ChapterText = GameText ? GameText->FindString("Chapter " + std::to_string(chapter) + " Description") : "";
     ZoomNow = 0;
     HasChosen = 0;
@@ -125,6 +127,7 @@ void TMapScreen::GoContinue() {
     ZoomNow = 1;
     Game->MusicFadeOutSet(ZoomSpeed);
     HandBackToCampaign();
+    if (GamePlay) GamePlay->JustStartedNewGame = 0;
     if (MorvaneGame) MorvaneGame->SoundStop();
     if (SoundBank) Game->Channels.PlayGameSound(SoundBank->Find("zoom"), nullptr, 1);
     // A map entry without a chapter has nothing to zoom into.

@@ -9,6 +9,7 @@
 #include "core/text_format.h"
 #include "core/trophies.h"
 #include "core/ui_helpers.h"
+#include "farm/game_play.h"
 #include "framework/bitmap_font.h"
 #include "framework/game.h"
 #include "frontend/comic_strip_window.h"
@@ -428,10 +429,15 @@ void TTrophyRoomScreen::GoBack() {
     case TrophyRoomReturnGame:
         FadeOutToScreen(GameScreenBase, 0);
         if (Game) Game->SpeechOn();
+        if (GamePlay) {
+            GamePlay->CurrentMusicSong = GamePlay->GetNewSong();
+            GamePlay->PlayIngameMusic();
+        }
         break;
     case TrophyRoomReturnNextScreen:
         FadeOutToScreen(GameScreenBase, 0);
         HandBackToCampaign();
+        if (GamePlay) GamePlay->forcePlayMusic = 1;
         break;
     default:
         FadeOutToScreen(GameTitleScreen, DefaultFadeLength);

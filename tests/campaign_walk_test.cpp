@@ -1,6 +1,8 @@
 // The campaign run by the real game over the built data set: a screen that
 // hands back to the campaign sets the game play's state to "next screen" on
 // the game screen, and the screen list takes the game to the next entry.
+#include "game/game_main.h"
+#include "game/game_screen.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/game_play.h"
@@ -8,8 +10,6 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
-#include "game/game_main.h"
-#include "game/game_screen.h"
 #include "platform/files.h"
 #include "support/game_harness.h"
 #include "tools/pak_writer.h"
@@ -62,19 +62,14 @@ protected:
         ASSERT_EQ(GamePlay->HasBeenSetToNextScreen, 1) << "the game play never asked the screen list";
     }
 
-    // The change under way: a fade-out of no length to the destination. The
-    // comic strip and the map of the placeholder campaign end at once and
-    // hand back, fading over to the game screen.
+    // The change under way: a fade-out of no length to the destination.
     void ExpectFadeTo(TScreen* destination) {
         EXPECT_EQ(Game->DestinationTScreen, destination);
         EXPECT_TRUE(Game->GameFade.Active);
         EXPECT_EQ(Game->GameFade.Out, 1);
         h.Ticks(1);
         EXPECT_EQ(Game->CurrentTScreen, destination);
-        if (destination == AsScreen(ComicStripScreen) || destination == AsScreen(MapScreen))
-            EXPECT_EQ(Game->DestinationTScreen, GameScreenBase);
-        else
-            EXPECT_EQ(Game->DestinationTScreen, nullptr);
+        EXPECT_EQ(Game->DestinationTScreen, nullptr);
     }
 };
 
@@ -152,14 +147,14 @@ TEST_F(CampaignWalk, FreeModeStartsItsOwnLevelWithoutTheList) {
 }
 
 TEST_F(CampaignWalk, TheGamePlayAsksOncePerHandBack) {
-    const int bonus = FirstIndex(TCurrentScreen::SCREENTYPE_BONUS);
-    HandBack(bonus);
-    ExpectFadeTo(BonusGameScreen);
+    const int comic = FirstIndex(TCurrentScreen::SCREENTYPE_COMIC);
+    HandBack(0);
+    ExpectFadeTo(ComicStripScreen);
     // Still set to the next screen, but nothing asks again until a screen
     // hands back anew.
     Game->CurrentTScreen = GameScreen;
     h.Ticks(5);
-    EXPECT_EQ(Progress().ScreenListIndex, bonus);
+    EXPECT_EQ(Progress().ScreenListIndex, comic);
     EXPECT_EQ(Game->DestinationTScreen, nullptr);
 }
 

@@ -7,6 +7,8 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
+#include "frontend/comic_strip_screen.h"
+#include "frontend/map_screen.h"
 #include "game/game_screen.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
@@ -14,6 +16,10 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TScreen* AsFrameworkScreen(TScreen* s) {
+    return s;
+}
 
 class LevelFlow : public ::testing::Test {
 protected:
@@ -54,6 +60,13 @@ protected:
                 GamePlay->gameState == TGamePlay::GameStatePlaying &&
                 GamePlay->beforeLevel.levelFileName == name)
                 break;
+            // The strips and the chapter map on the way wait for the player:
+            // a strip is skipped, the map continued.
+            const bool settled = !Game->DestinationTScreen && !Game->GameFade.Active;
+            if (settled && Game->CurrentTScreen == AsFrameworkScreen(ComicStripScreen))
+                h.PressKey(plat::vk::Escape);
+            else if (settled && Game->CurrentTScreen == AsFrameworkScreen(MapScreen))
+                h.PressKey(plat::vk::Return);
             h.Ticks(1);
         }
         ASSERT_EQ(GamePlay->beforeLevel.levelFileName, name);
