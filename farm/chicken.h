@@ -15,4 +15,6 @@ public:
     MVAnimationPtr animIdleLeft, animIdleRight, animIdle2Left, animIdle2Right;
     MVAnimationPtr animWalkRight, animWalkLeft, animRunLeft, animHungry, animEating, animLayingEggs,
         animPeckingPlayer;
+    // Which half of the coop the pointer is over.
+    int mouseIsAboveFeedingArea = 0, mouseIsAboveHarvestingArea = 1;
 };

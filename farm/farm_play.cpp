@@ -14,6 +14,7 @@
 #include "farm/magic_cloud.h"
 #include "farm/peacock.h"
 #include "farm/player.h"
+#include "farm/player_links.h"
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "framework/game.h"
@@ -81,6 +82,7 @@ TFarmplay::TFarmplay()
     : movedObject(std::make_shared<TMovedObject>()), map(std::make_shared<TFarmMap>()),
       container(std::make_shared<TContainer>()), magic(std::make_shared<TMagicAdmin>()) {
     container->Init();
+    LinkFarmer(*this);
 }
 
 TFarmplay::~TFarmplay() = default;
@@ -89,6 +91,7 @@ TFarmplay::~TFarmplay() = default;
 
 void TFarmplay::Init() {
     player = std::make_shared<TPlayer>();
+    LinkFarmer(*this);
     player->Init();
     map->Init();
     container->Init();

@@ -18,6 +18,7 @@
 #include "farm/magic_cloud.h"
 #include "farm/peacock.h"
 #include "farm/player.h"
+#include "farm/player_links.h"
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "framework/game.h"
@@ -372,7 +373,7 @@ void TFarmplay::CheckMouseClick() {
                 auto soil = std::dynamic_pointer_cast<TSoil>(items.back()->objectReference);
                 if (soil && soil->growth) {
                     if (soil->growth->GetRatio() < 1.0f)
-                        items.pop_back();
+                        player->queue->DeleteLast(); // unregistered from the plot too
                     else
                         player->ToggleSowing(0);
                 } else if (!soil) {
@@ -497,7 +498,7 @@ void TFarmplay::Save(plat::ByteWriter* stream) {
     stream->WriteInt(shownClockWarning);
     stream->WriteInt(alreadyCheckedIfFinished);
     WriteAnimationState(stream, magic->spellPointsGeneratorCounter.get());
-    container->Save(stream);
+    container->Save(*stream);
     stream->WriteInt(int32_t(rodents.size()));
     for (const auto& rodent : rodents)
         rodent->Save(stream);
@@ -531,7 +532,8 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         auto generator = ReadAnimationState(s);
         auto loadedContainer = std::make_shared<TContainer>();
         loadedContainer->Init();
-        loadedContainer->Load(&s);
+        loadedContainer->map = map.get();
+        loadedContainer->Load(s);
         const int count = s.ReadInt();
         if (count < 0 || count > MaxSavedRodents) throw TCorruptSaveGame("bad rodent count");
         std::list<std::shared_ptr<TRodent>> loadedRodents;
@@ -573,6 +575,7 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         alreadyCheckedIfFinished = checked;
         magic->spellPointsGeneratorCounter = generator;
         container = loadedContainer;
+        LinkFarmer(*this);
         rodents = std::move(loadedRodents);
         if (loadedCat) cat = loadedCat;
         sideQuest = loadedQuest;

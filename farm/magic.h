@@ -12,6 +12,8 @@ public:
     void Draw() {}
     // The spell pointer was clicked on the farm.
     void StartNewSpell() { ++spellsStarted; }
+    // Whether the points pay for the spell. A small form: any points do.
+    int HasEnoughSpellPoints(int /*spell*/) const { return spellPoints > 0 ? 1 : 0; }
 
     float spellPoints = 0; // 0..1
     // Runs one phase between two regeneration steps; none until the first.
@@ -19,4 +21,5 @@ public:
     int magicState = 0; // 1 while a spell is cast
     int readyForNewSpell = 1;
     int spellsStarted = 0;
+    int activeSpell = 0; // the spell armed or being cast, 0 for none
 };

@@ -227,9 +227,9 @@ void TMapObject::DrawAnchorPoints() {
     for (size_t i = 0; i < AnchorPoints.size(); ++i) {
         const float px = sx + float(AnchorPoints[i].x), py = sy + float(AnchorPoints[i].y);
         bool onPath = false;
-        if (farm && farm->player)
-            for (const TVector& p : farm->player->walkPath)
-                if (float(p.x) == px && float(p.y) == py) onPath = true;
+        if (farm && farm->player && farm->player->walkPathObj.get() == this)
+            for (const int anchor : farm->player->walkPath)
+                if (anchor == int(i)) onPath = true;
         if (farm && farm->map && farm->map->IsCrash(px, py))
             plat::SetColor(255, 255, 255);
         else if (onPath)

@@ -69,7 +69,9 @@ public:
     virtual void Logic() {}
     // Logic that still runs in move mode.
     virtual void LogicSpecialMove() {}
-    virtual void StartAction(int /*kind*/) {}
+    // The farmer's action on arrival; non-zero when it sent her something
+    // (the crates answer whether a box is on its way).
+    virtual int StartAction(int /*kind*/) { return 0; }
     // Moves the harvest point, depth and hit boxes after a placement.
     virtual void UpdateHarvestPosition() {}
     // An item with the given content code landed on the object.

@@ -23,6 +23,7 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/competition_screen.h"
 #include "frontend/map_screen.h"
+#include "frontend/options_window.h"
 #include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
 #include "frontend/trophy_room_screen.h"
@@ -69,13 +70,13 @@ struct Singletons {
     std::unique_ptr<TComicStripScreen> comicStripScreen;
     std::unique_ptr<TBonusGameScreen> bonusGameScreen;
     std::unique_ptr<TMapScreen> mapScreen;
-    std::unique_ptr<TCompetitionScreen> competitionScreen;
     std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
     // the overlay windows
     std::unique_ptr<TOptionsWindow> optionsWindow;
     std::unique_ptr<THighScoresWindow> highScoresWindow;
     std::unique_ptr<TComicStripWindow> comicStripWindow;
     std::unique_ptr<TTipsWindow> tipsWindow;
+    std::unique_ptr<TCompetitionScreen> competitionScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -141,8 +142,6 @@ void CreateSingletons() {
     BonusGameScreen = g_own.bonusGameScreen.get();
     g_own.mapScreen = std::make_unique<TMapScreen>();
     MapScreen = g_own.mapScreen.get();
-    g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
-    CompetitionScreen = g_own.competitionScreen.get();
     g_own.trophyRoomScreen = std::make_unique<TTrophyRoomScreen>();
     TrophyRoomScreen = g_own.trophyRoomScreen.get();
     // the overlay windows
@@ -154,6 +153,8 @@ void CreateSingletons() {
     ComicStripWindow = g_own.comicStripWindow.get();
     g_own.tipsWindow = std::make_unique<TTipsWindow>();
     TipsWindow = g_own.tipsWindow.get();
+    g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
+    CompetitionScreen = g_own.competitionScreen.get();
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -210,12 +211,12 @@ void DestroySingletons() {
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
-    CompetitionScreen = nullptr;
     TrophyRoomScreen = nullptr;
     OptionsWindow = nullptr;
     HighScoresWindow = nullptr;
     ComicStripWindow = nullptr;
     TipsWindow = nullptr;
+    CompetitionScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
@@ -450,8 +451,20 @@ void QuitGame(int saveGame, int exitCode) {
     plat::AppEnd(exitCode);
 }
 
+// Without a display SDL would fall back to a driver that draws unseen, and the
+// game would run for ever where nobody can see or close it. Checked before
+// anything is written: the error log is the one file this leaves.
+void RefuseToRunWithoutADisplay() {
+    const std::string reason = plat::NoDisplayReason();
+    if (reason.empty()) return;
+    SetErrorLogFolder(plat::UserDataFolder() + kSubPath + "/");
+    HandleFatalException(reason);
+    plat::AppEnd(kFatalExitCode);
+}
+
 void GameMain() {
     CreateSingletons();
+    RefuseToRunWithoutADisplay();
     std::string lockProblem;
     switch (plat::AcquireSingleInstance(kTitle, &lockProblem)) {
     case plat::InstanceLock::Acquired:

@@ -1,6 +1,7 @@
 #pragma once
-// Free mode's side quests and the farm ranking they compete in. Until the
-// quests are built this holds the ranking only.
+// Free mode's side quests and the farm ranking they compete in. A small form
+// until the quests are built: what the farm play reads and sets, and the
+// ranking.
 #include "core/game_globals.h"
 #include "core/image_catalogue.h"
 #include "framework/animation.h"
@@ -10,6 +11,23 @@
 #include <array>
 #include <memory>
 #include <string>
+
+class TQuestCount {
+public:
+    int count = 0;
+    int code = 0;
+};
+
+class TQuest {
+public:
+    static constexpr int NumGoods = 28;
+    // The goods index whose product is that code; 255 for none.
+    static int GetQuestItemID(int code);
+
+    int finished = 0;
+    std::shared_ptr<TAnimation> currTime; // the quest clock
+    std::array<TQuestCount, NumGoods> numGoods{};
+};
 
 class TRank {
 public:
@@ -43,23 +61,6 @@ public:
     int score = 0; // the farm's worth
 };
 using TRankPtr = std::shared_ptr<TRank>;
-
-class TQuestCount {
-public:
-    int count = 0;
-    int code = 0;
-};
-
-class TQuest {
-public:
-    static constexpr int NumGoods = 28;
-    // The goods index whose product is that code; 255 for none.
-    static int GetQuestItemID(int code);
-
-    int finished = 0;
-    std::shared_ptr<TAnimation> currTime; // the quest clock
-    std::array<TQuestCount, NumGoods> numGoods{};
-};
 
 class TSideQuest {
 public:
@@ -105,12 +106,12 @@ public:
         rankings[4] = own;
     }
 
+    std::array<TRankPtr, 5> rankings; // entry 0 the top place
+    int farmWorth = 0;
     std::shared_ptr<TQuest> quest;
     int questState = questStateWaitForNewQuest;
     std::shared_ptr<TAnimation> countdownToNextQuest;
     int playable = 1;
-    std::array<TRankPtr, 5> rankings; // entry 0 the top place
-    int farmWorth = 0;
 };
 
 // The free-mode game's side quest; made on first use until the farm play

@@ -1,8 +1,6 @@
 // The campaign run by the real game over the built data set: a screen that
 // hands back to the campaign sets the game play's state to "next screen" on
 // the game screen, and the screen list takes the game to the next entry.
-#include "game/game_main.h"
-#include "game/game_screen.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/game_play.h"
@@ -10,6 +8,8 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
+#include "game/game_main.h"
+#include "game/game_screen.h"
 #include "platform/files.h"
 #include "support/game_harness.h"
 #include "tools/pak_writer.h"
@@ -62,7 +62,8 @@ protected:
         ASSERT_EQ(GamePlay->HasBeenSetToNextScreen, 1) << "the game play never asked the screen list";
     }
 
-    // The change under way: a fade-out of no length to the destination.
+    // The change under way: a fade-out of no length to the destination,
+    // which is current on the next tick.
     void ExpectFadeTo(TScreen* destination) {
         EXPECT_EQ(Game->DestinationTScreen, destination);
         EXPECT_TRUE(Game->GameFade.Active);
@@ -147,14 +148,14 @@ TEST_F(CampaignWalk, FreeModeStartsItsOwnLevelWithoutTheList) {
 }
 
 TEST_F(CampaignWalk, TheGamePlayAsksOncePerHandBack) {
-    const int comic = FirstIndex(TCurrentScreen::SCREENTYPE_COMIC);
-    HandBack(0);
-    ExpectFadeTo(ComicStripScreen);
+    const int bonus = FirstIndex(TCurrentScreen::SCREENTYPE_BONUS);
+    HandBack(bonus);
+    ExpectFadeTo(BonusGameScreen);
     // Still set to the next screen, but nothing asks again until a screen
     // hands back anew.
     Game->CurrentTScreen = GameScreen;
     h.Ticks(5);
-    EXPECT_EQ(Progress().ScreenListIndex, comic);
+    EXPECT_EQ(Progress().ScreenListIndex, bonus);
     EXPECT_EQ(Game->DestinationTScreen, nullptr);
 }
 

@@ -15,14 +15,24 @@ namespace {
 
 class FarmClicks : public FarmTest {
 protected:
-    std::vector<std::string> Calls() {
-        std::vector<std::string> all = Player().calls;
+    struct Modes {
+        int dig, plant, spell, remove;
+    };
+    Modes ModesNow() {
+        return {Player().isShowingDigPointer, Player().isShowingPlantPointer, Player().isShowingSpellPointer,
+                Player().isShowingDeletePointer};
+    }
+    // The farmer's pointer modes the click switched off, named by the
+    // operation that does it, then the calls made on the map.
+    std::vector<std::string> Calls(const Modes& before) {
+        const Modes now = ModesNow();
+        std::vector<std::string> all;
+        if (before.dig && !now.dig) all.push_back("ToggleDigMode");
+        if (before.plant && !now.plant) all.push_back("ToggleSowing 0");
+        if (before.spell && !now.spell) all.push_back("SpellModeTurnOff");
+        if (before.remove && !now.remove) all.push_back("TurnOffDeleteMode");
         all.insert(all.end(), Map().calls.begin(), Map().calls.end());
         return all;
-    }
-    void ClearCalls() {
-        Player().calls.clear();
-        Map().calls.clear();
     }
     // A plot on the tile under (x, y), its growth timer at the given ratio
     // (none for a negative one).
@@ -83,9 +93,10 @@ TEST_F(FarmClicks, EachStateButtonAndPointerMakesItsCalls) {
         for (int i = 0; i < c.queued; ++i)
             Player().queue->AddNew(nullptr, 100 + i, 100);
         SharedState->ClearAll();
+        const Modes before = ModesNow();
         Press(c.x, c.y, c.button);
         Farm().CheckMouseClick();
-        EXPECT_EQ(Calls(), c.calls);
+        EXPECT_EQ(Calls(before), c.calls);
         EXPECT_EQ(Farm().farmState, c.stateAfter);
         EXPECT_EQ(Player().queue->items.size(), size_t(c.queuedAfter));
     }
@@ -109,11 +120,12 @@ TEST_F(FarmClicks, AClickTheInterfaceUsedOrTheTutorialRefusesDoesNothing) {
             Tutorial->allowClicks = 0;
         }
         Player().isShowingDigPointer = 1;
+        const Modes before = ModesNow();
         Press(300, 300, 1);
         Farm().CheckMouseClick();
         Press(300, 300, 2);
         Farm().CheckMouseClick();
-        EXPECT_TRUE(Calls().empty()) << refusal;
+        EXPECT_TRUE(Calls(before).empty()) << refusal;
         EXPECT_EQ(Player().isShowingDigPointer, 1);
     }
 }
@@ -137,20 +149,28 @@ TEST_F(FarmClicks, ARefusedSowingLooksOnlyAtTheItemThisClickQueued) {
         StartLevel({});
         // An earlier click on a growing plot elsewhere.
         Player().queue->AddNew(PlotAt(100, 100, 0.5f), 100, 100);
-        if (c.ratio == -2) {
+        if (c.ignored) {
+            // A magic cloud over grass: the queue ignores the click.
+            Map().AddObject(objTypeMagicCloud, float(TFarmplay::ScreenToMapX(301)),
+                            float(TFarmplay::ScreenToMapY(301)), 0);
+        } else if (c.ratio == -2) {
             auto well = Map().AddObject(9, float(TFarmplay::ScreenToMapX(301)),
                                         float(TFarmplay::ScreenToMapY(301)), 0);
             well->harvestX = well->harvestY = 300;
         } else {
             PlotAt(300, 300, c.ratio);
         }
-        Player().queue->ignoreClicks = c.ignored;
         Player().isShowingPlantPointer = 3;
         Map().sowResult = 0;
         Press(300, 300, 1);
         Farm().CheckMouseClick();
         EXPECT_EQ(Player().queue->items.size(), c.queuedAfter);
         EXPECT_EQ(Player().isShowingPlantPointer, c.sowModeEnds ? 0 : 3);
+        // A click taken back leaves no item on its plot.
+        size_t registered = 0;
+        for (const auto& [key, object] : Map().mapObjects)
+            registered += object->activeQueueItems.size();
+        EXPECT_EQ(registered, c.queuedAfter);
     }
 }
 

@@ -656,6 +656,9 @@ TEST_F(NewGame, DeleteQuestionOnTheWellRefundsThreeQuarters) {
 
 TEST_F(NewGame, ShovelDigsAPlotWhereItIsClicked) {
     farm->player->ToggleDigMode();
+    // Dig mode closes the shop, which marks the click as used; the tool bar
+    // clears that mark on the next tick.
+    SharedState->hasJustMadeSelection = 0;
     ClickTile(4, 20);
     const auto plot = std::dynamic_pointer_cast<TSoil>(map->GetObjectAtMapPosition(4, 20, objTypeSoil));
     ASSERT_TRUE(plot);

@@ -7,8 +7,6 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
-#include "frontend/comic_strip_screen.h"
-#include "frontend/map_screen.h"
 #include "game/game_screen.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
@@ -16,10 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TScreen* AsFrameworkScreen(TScreen* s) {
-    return s;
-}
 
 class LevelFlow : public ::testing::Test {
 protected:
@@ -55,20 +49,11 @@ protected:
     // Ticks until the level has started on the game screen and its farm is
     // drawn.
     void TickUntilLevel(const std::string& name) {
-        for (int i = 0; i < 3000; ++i) {
-            if (Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
-                GamePlay->gameState == TGamePlay::GameStatePlaying &&
-                GamePlay->beforeLevel.levelFileName == name)
-                break;
-            // The strips and the chapter map on the way wait for the player:
-            // a strip is skipped, the map continued.
-            const bool settled = !Game->DestinationTScreen && !Game->GameFade.Active;
-            if (settled && Game->CurrentTScreen == AsFrameworkScreen(ComicStripScreen))
-                h.PressKey(plat::vk::Escape);
-            else if (settled && Game->CurrentTScreen == AsFrameworkScreen(MapScreen))
-                h.PressKey(plat::vk::Return);
-            h.Ticks(1);
-        }
+        h.TickPastCampaignScreens([&] {
+            return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
+                   GamePlay->gameState == TGamePlay::GameStatePlaying &&
+                   GamePlay->beforeLevel.levelFileName == name;
+        });
         ASSERT_EQ(GamePlay->beforeLevel.levelFileName, name);
         ASSERT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);

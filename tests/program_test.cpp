@@ -59,7 +59,7 @@ struct Exit {
 const std::map<std::string, std::string> kPlayerFiles = {
     {"settings.ini",
      "MUSICVOLUME=40\r\nSOUNDVOLUME=50\r\nSPEECHVOLUME=70\r\nMUSIC=1\r\nSOUND=1\r\nSPEECH=1\r\n"
-     "FULLSCREEN=0\r\nFADE=1\r\nPROFILENAME=Ann\r\n"},
+     "FULLSCREEN=0\r\nFADE=1\r\nPROFILE NAME=Ann\r\n"},
     {"config.ini", "SHOWTIMER=0\r\nFIRSTRUN=1\r\n"},
     {"profiles/Ann.dat", std::string("\x01\x00\x00\x00"
                                      "Ann",
@@ -394,6 +394,23 @@ TEST_F(Program, OfTwoCopiesStartedTogetherExactlyOneRuns) {
         EXPECT_EQ(WaitExit(running, 60).code, 0) << Stderr();
     }
     EXPECT_EQ(Stderr().find("Failed to save"), std::string::npos) << Stderr();
+}
+
+// Nowhere to show a window (no DISPLAY, no WAYLAND_DISPLAY, no driver named):
+// the game refuses at once rather than run unseen on SDL's stand-in drivers.
+TEST_F(Program, WithoutADisplayTheGameEndsAtOnceAndWritesOnlyItsLogLine) {
+    Prepare();
+    const Exit exit = WaitExit(Launch(exe, {"SDL_VIDEODRIVER="}), 5);
+    EXPECT_EQ(exit.code, 1) << Stderr();
+    const std::string err = Stderr();
+    EXPECT_EQ(Count(err, "no display: "), 1u) << err;
+    const std::string log = ReadAll(Shared() / "ErrorLog.txt");
+    EXPECT_EQ(Count(log, "\n"), 1u) << log;
+    EXPECT_NE(log.find("no display: "), std::string::npos) << log;
+    for (const fs::path& folder : {root / "home", root / "runtime"})
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (!e.is_directory() && e.path() != Shared() / "ErrorLog.txt")
+                ADD_FAILURE() << "wrote " << e.path();
 }
 
 } // namespace
