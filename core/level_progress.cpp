@@ -60,20 +60,21 @@ int TLevelProgress::GoalLeft(int code) const {
     return SaturatedSum(sum);
 }
 
-void TLevelProgress::HarvestedItem(int code, float x, float y) {
+int TLevelProgress::HarvestedItem(int code, float x, float y) {
     if (const auto& trophies = ProgressHooks().TrophyHarvestedItem) trophies(code);
-    DecreaseContainer(code, x, y);
+    return DecreaseContainer(code, x, y);
 }
 
-void TLevelProgress::DecreaseContainer(int code, float x, float y) {
+int TLevelProgress::DecreaseContainer(int code, float x, float y) {
     // Copies, because accepting may let the HUD change the queue.
     const size_t served = std::min<size_t>(CustomerLeft.size(), ServedCustomers);
     const std::vector<std::shared_ptr<TCustomer>> front(CustomerLeft.begin(),
                                                         CustomerLeft.begin() + long(served));
     for (const auto& customer : front) {
-        if (customer->DecreaseContainer(code, x, y)) return;
+        if (customer->DecreaseContainer(code, x, y)) return 1;
     }
     CheckBonusGameStock(0, code);
+    return 0;
 }
 
 int TLevelProgress::BonusStockSlot(int code) {

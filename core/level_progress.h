@@ -40,9 +40,10 @@ public:
     // Sum of Count of that product over the first three customers.
     int GoalLeft(int code) const;
     // A product landed in the barn at (x, y): counted for the trophies, then
-    // routed.
-    void HarvestedItem(int code, float x, float y);
-    void DecreaseContainer(int code, float x, float y);
+    // routed. 1 when an open line of the first three customers took it, 0
+    // when it went to the bonus-round stock.
+    int HarvestedItem(int code, float x, float y);
+    int DecreaseContainer(int code, float x, float y);
     // The stock slot and amount of a product; unless dryRun, the amount is
     // added to the current player's stock. Returns the amount.
     static int CheckBonusGameStock(int dryRun, int code);

@@ -648,9 +648,9 @@ int TFarmMap::DeleteObjectAtScreenPosition(float x, float y) {
     return 1;
 }
 
-int TFarmMap::RemoveObject(const TMapObjectPtr& named) {
-    // The caller's pointer may be the table's own entry, which the erase frees.
-    const TMapObjectPtr object = named;
+int TFarmMap::RemoveObject(const TMapObjectPtr& toRemove) {
+    // A copy: the caller's pointer may be the table's own entry.
+    const TMapObjectPtr object = toRemove;
     if (!object) return 0;
     for (auto it = mapObjects.begin(); it != mapObjects.end(); ++it) {
         if (it->second != object) continue;

@@ -1,6 +1,6 @@
 #pragma once
 // Rodents that raid the crops. A small form until they are built: a rodent
-// only waits.
+// waits, eats in a plot, and runs off when the broom comes.
 #include "platform/byte_stream.h"
 
 #include <memory>
@@ -10,6 +10,8 @@ class TSoil;
 class TRodent {
 public:
     static constexpr int rodentStateWaiting = 0;
+    static constexpr int rodentStateIdle = 1; // eating in a plot
+    static constexpr int rodentStateRunOff = 3;
 
     // Waits a random time between the bounds before it comes.
     void Init(int waitMinMs, int waitMaxMs) {
@@ -22,6 +24,8 @@ public:
     virtual void UpdatedMapLocations() {}
     // Leaves the plot it was eating in.
     virtual void KillSelf() { killed = 1; }
+    // Scared off by the broom.
+    virtual void SetRunOffScreenState() { rodentState = rodentStateRunOff; }
     void Save(plat::ByteWriter*) {}
     void Load(plat::ByteReader*) {}
 

@@ -35,6 +35,7 @@
 // --- end the overlay windows ---
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
+#include "game/gameplay_sections.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/screenshot.h"
@@ -174,6 +175,7 @@ void CreateSingletons() {
         return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
     };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
+    InstallGameplaySections();
     ProgressHooks().FindGameText = [](const std::string& key) {
         return GameText ? GameText->FindString(key) : std::string();
     };

@@ -1,8 +1,10 @@
 #pragma once
 // One-time hints and start messages shown in a level's hint window. A small
-// form until they are built.
+// form until they are built: the checks raised are recorded, and the saved
+// section has its full layout.
 #include "platform/byte_stream.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -15,14 +17,21 @@ public:
 
 class TLevelMessages {
 public:
+    static constexpr int NumChecks = 38;
+
     void Init() {}
     void CheckStartupMessage() { ++startupMessages; }
+    // A map object, the shop or the spell book met a hint's condition.
     void StartEvent(int check) { events.push_back(check); }
-    void Save(plat::ByteWriter*) {}
-    void Load(plat::ByteReader*) {}
+    // The flag of each check, then whether all have been shown. A null
+    // stream writes or reads nothing.
+    void Save(plat::ByteWriter* stream) const;
+    void Load(plat::ByteReader* stream);
 
     std::shared_ptr<TMessageWindow> MessageWindow; // made on first use
     int startupMessages = 0;
-    std::vector<int> events;
+    std::vector<int> events; // the checks raised, in order
+    std::array<int, NumChecks> HasShownIngameMessage{};
+    int HasShownAllIngameMessages = 0;
 };
 extern TLevelMessages* LevelMessages;

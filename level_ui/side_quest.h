@@ -1,7 +1,7 @@
 #pragma once
 // Free mode's side quests and the farm ranking they compete in. A small form
-// until the quests are built: what the farm play reads and sets, and the
-// ranking.
+// until the quests are built: what the farm play reads and sets, the goods
+// the barn reports, and the ranking.
 #include "core/game_globals.h"
 #include "core/image_catalogue.h"
 #include "framework/animation.h"
@@ -11,6 +11,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TQuestCount {
 public:
@@ -73,6 +74,8 @@ public:
     int IsInPlayableState() const { return playable; }
     void Save(plat::ByteWriter*) {}
     void Load(plat::ByteReader*) {}
+    // A product landed in the barn.
+    void HarvestedItem(int code) { harvested.push_back(code); }
 
     // Four different rivals above the heroine's own farm.
     void MakeRankings() {
@@ -112,6 +115,7 @@ public:
     int questState = questStateWaitForNewQuest;
     std::shared_ptr<TAnimation> countdownToNextQuest;
     int playable = 1;
+    std::vector<int> harvested;
 };
 
 // The free-mode game's side quest; made on first use until the farm play

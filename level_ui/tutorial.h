@@ -1,6 +1,12 @@
 #pragma once
-// The scripted tutorial of the first levels. A small form until it is built.
+// The scripted tutorial of the first levels. A small form until it is built:
+// what the level start sets, the map object it makes glow, and its saved
+// message index.
 #include "platform/byte_stream.h"
+
+#include <memory>
+
+class TMapObject;
 
 class TTutorial {
 public:
@@ -15,12 +21,22 @@ public:
     // 1 when the current step lets this click through.
     int CheckMouseClick() { return allowClicks; }
     void NextBubble() { ++bubblesAdvanced; }
-    void Save(plat::ByteWriter*) {}
-    void Load(plat::ByteReader*) {}
+    // The current message, as its index less one. A null stream writes or
+    // reads nothing.
+    void Save(plat::ByteWriter* stream) const {
+        if (stream) stream->WriteInt(CurrentMessageIndex - 1);
+    }
+    void Load(plat::ByteReader* stream) {
+        if (stream) CurrentMessageIndex = stream->ReadInt();
+    }
+    // Whether this map object is drawn glowing now.
+    bool IsGlowObject(const TMapObject* object) const { return object && GlowObject.lock().get() == object; }
 
     int active = 0;
     int lastKind = 0;
     int allowClicks = 1;
     int bubblesAdvanced = 0;
+    int CurrentMessageIndex = 0;
+    std::weak_ptr<TMapObject> GlowObject;
 };
 extern TTutorial* Tutorial;

@@ -207,13 +207,17 @@ TEST_F(CampaignContent, CustomersOrderOnlyWhatTheFarmCanMakeThen) {
     }
 }
 
-TEST_F(CampaignContent, TheTutorialLevelAsksForFourFlowersAndThreeOranges) {
+// The starting flower gives at least nine harvests: the first level can be
+// won from it alone.
+TEST_F(CampaignContent, TheTutorialLevelAsksForFlowersOnlyNineAtMost) {
     for (int mode : {GameModeRelaxed, GameModeNormal}) {
         std::map<int, int> total;
         for (const auto& c : levels[mode][0].data.CustomerList)
             for (const auto& l : c->ProductList)
                 total[l->ContentType] += l->Count;
-        EXPECT_EQ(total, (std::map<int, int>{{1, 4}, {2, 3}})) << mode;
+        ASSERT_EQ(total.size(), 1u) << mode;
+        EXPECT_EQ(total.begin()->first, 1) << mode;
+        EXPECT_LE(total[1], 9) << mode;
     }
 }
 

@@ -45,6 +45,8 @@ protected:
             plot->growth = TAnimation::Create(1000);
             plot->growth->Start();
             plot->growth->Counter = ratio * plot->growth->PhaseLength(0);
+        } else {
+            plot->growth.reset(); // the factory's empty growth timer taken away
         }
         return plot;
     }

@@ -579,11 +579,11 @@ TEST_F(FarmMapTest, RemovingAPlotKillsItsRodentAndDropsItsCloud) {
     cloud->associatedSoil = plot;
     map->RemoveObject(cloud);
     EXPECT_EQ(cloud->associatedSoil, nullptr);
-    EXPECT_EQ(plot->associatedCloud, cloud) << "the plot keeps naming its cloud until placed again";
+    EXPECT_EQ(plot->associatedCloud.lock(), cloud) << "the plot keeps naming its cloud until placed again";
     map->RemoveObject(plot);
     EXPECT_EQ(rodent->killed, 1);
     EXPECT_EQ(plot->rodent, nullptr);
-    EXPECT_EQ(plot->associatedCloud, nullptr);
+    EXPECT_EQ(plot->associatedCloud.lock(), nullptr);
     EXPECT_EQ(map->mapCount, 0);
     map->RemoveObject(plot); // gone already: nothing
     EXPECT_EQ(map->mapCount, 0);
@@ -659,13 +659,14 @@ protected:
 
 TEST_F(MapSectionTest, SaveWritesMarkersRawKeysAndRecordsAndLoadsBackTheSame) {
     const std::vector<uint8_t> bytes = Good();
-    ASSERT_EQ(bytes.size(), 4 + 4 + 4 + 4 + 36 + 4 + 4u);
+    // The well's own record: its two animation timers, absent without pictures.
+    ASSERT_EQ(bytes.size(), 4 + 4 + 4 + 4 + 36 + 8 + 4 + 4u);
     plat::ByteReader head(bytes);
     EXPECT_EQ(head.ReadInt(), 1);
     EXPECT_EQ(head.ReadInt(), 98765);
     EXPECT_EQ(head.ReadInt(), objTypeWell);
     EXPECT_EQ(head.ReadString(4), "0001");
-    head.Skip(36);
+    head.Skip(36 + 8);
     EXPECT_EQ(head.ReadInt(), 54321);
     EXPECT_EQ(head.ReadInt(), 2);
 
@@ -691,7 +692,7 @@ TEST_F(MapSectionTest, AHeldJustBoughtObjectIsCountedButNotWritten) {
     map->Save(w);
     plat::ByteReader r(w.Bytes());
     EXPECT_EQ(r.ReadInt(), 2);
-    EXPECT_EQ(w.Bytes().size(), 4 + 48 + 8u) << "only the well";
+    EXPECT_EQ(w.Bytes().size(), 4 + 48 + 8 + 8u) << "only the well";
     farm->movedObject->objectReference.reset();
     TFarmMap back;
     plat::ByteReader load(w.Bytes());

@@ -32,6 +32,7 @@
 #include "framework/game.h"
 #include "game/game_screen.h"
 #include "level_ui/game_gui.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -296,7 +297,12 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
             EXPECT_EQ(o->sx, float(5 + 29 * 3 + 29 * k.w / 2));
             EXPECT_EQ(o->sy, float(18 + 27 * 4 + 27 * k.h - o->imgHeight / 2));
         }
-        if (k.type != objTypePeacock) { // a peacock's lies left of it
+        // A peacock's point lies left of it; the barn, the dispensers, the
+        // plots and the milk request set their own.
+        static const std::vector<int> ownPoint = {objTypePeacock,   objTypeBarn,       objTypeWell,
+                                                  objTypeCrates,    objTypeBroom,      objTypeSoil,
+                                                  objTypeCatObject, objTypeMagicPowder};
+        if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
             EXPECT_EQ(o->harvestX, o->sx);
         }
         EXPECT_EQ(o->maskx, float(k.maskx));
@@ -490,6 +496,7 @@ TEST_F(FarmObjects, MasksBlockTheRingsMiddleAndLeaveItsPointsFree) {
 TEST_F(FarmObjects, StartingFarmSectionByteForByte) {
     const auto kept = GamePlay->ScreenList.CurrentScreen;
     GamePlay->ScreenList.CurrentScreen = nullptr;
+    plat::SeedRnd(1); // the plots draw their growth times and lives
     map->Init();
     GamePlay->ScreenList.CurrentScreen = kept;
     plat::ByteWriter w;
@@ -504,7 +511,8 @@ TEST_F(FarmObjects, StartingFarmSectionByteForByte) {
     ASSERT_TRUE(in) << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
     const std::vector<uint8_t> want((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(w.Bytes(), want);
-    ASSERT_EQ(want.size(), 4 + 6 * (12 + 36) + 8u);
+    // Each kind's own record follows its common one.
+    ASSERT_GT(want.size(), 4 + 6 * (12 + 36) + 8u);
 
     farm->map = std::make_shared<TFarmMap>();
     plat::ByteReader r(want);
@@ -579,8 +587,9 @@ TEST_F(NewGame, ShowsTheStartingFarmAndHighlightsThePointedObject) {
     EXPECT_EQ(farm->highlightedObject, well);
     const std::string hover = OutDir() + "/starting_farm_well_highlighted.png";
     ASSERT_TRUE(h->SaveFrame(hover));
-    // The yellow outline along the footprint's top edge.
-    const int top = 18 + 27 * 5, x = 5 + 29 * 11;
+    // The yellow outline along the footprint's top edge, left of the well's
+    // picture (the outline is drawn first, the picture over it).
+    const int top = 18 + 27 * 5, x = 5 + 29 * 10 + 3;
     EXPECT_EQ(Pixel(hover, x, top), (std::array<uint8_t, 3>{255, 240, 3}));
     EXPECT_NE(Pixel(plain, x, top), (std::array<uint8_t, 3>{255, 240, 3}));
 
@@ -623,7 +632,8 @@ TEST_F(NewGame, WellMovedOntoTheBarnTurnsRedAndPlacedBesideRebuildsTheMask) {
     EXPECT_EQ(farm->crashesWithObject, 1);
     const std::string red = OutDir() + "/well_on_barn.png";
     ASSERT_TRUE(h->SaveFrame(red));
-    const std::array<uint8_t, 3> c = Pixel(red, int(well->sx), int(well->sy) + 20);
+    // Below the well's picture, which is drawn over its footprint.
+    const std::array<uint8_t, 3> c = Pixel(red, int(well->sx), int(well->sy) + 44);
     EXPECT_GT(int(c[0]), int(c[1]) + 60) << "the footprint is drawn red";
     ClickTile(22, 9);
     EXPECT_EQ(farm->movedObject->objectReference, well) << "cannot be placed";

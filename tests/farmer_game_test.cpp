@@ -156,8 +156,11 @@ TEST_F(FarmerGame, ClicksAreServedInOrderRoundTheBarn) {
             nearest = std::min(nearest, std::hypot(x - (a.x + barn->sx), y - (a.y + barn->sy)));
     EXPECT_LT(nearest, 3.5);
     EXPECT_TRUE(crates->activeQueueItems.empty() && well->activeQueueItems.empty()) << "every mark gone";
-    for (const TItemPtr& item : Farm().container->items)
-        EXPECT_EQ(item->contents, contentsBox);
+    // Three boxes from the crates; then the well's bucket took the last box's
+    // slot.
+    EXPECT_EQ(Farm().container->items[0]->contents, contentsBox);
+    EXPECT_EQ(Farm().container->items[1]->contents, contentsBox);
+    EXPECT_EQ(Farm().container->items[2]->contents, contentsWater);
 }
 
 TEST_F(FarmerGame, MarksLeaveScreenshotsAndRightClicksTakeTheLastClick) {

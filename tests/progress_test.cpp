@@ -25,30 +25,37 @@ std::shared_ptr<TCustomer> Customer(int portrait, std::initializer_list<Line> li
     return c;
 }
 
+struct Flight {
+    float x0, y0, x1, y1;
+    TCustomer* customer;
+};
+
+// A HUD that only records the particles it is asked to fly.
+struct RecordingHud : TCustomerHud {
+    std::vector<Flight> flights;
+    void CreateHarvestedParticle(float x0, float y0, float x1, float y1, const std::shared_ptr<TCustomer>& c,
+                                 const std::shared_ptr<TCustomerProduct>&) override {
+        flights.push_back({x0, y0, x1, y1, c.get()});
+    }
+};
+
 // Hooks pointing at a player of the test's own; reset after each test.
 class Progress : public ::testing::Test {
 protected:
     TGameProgress player;
     std::vector<int> trophyCodes;
-    struct Flight {
-        float x0, y0, x1, y1;
-        TCustomer* customer;
-    };
-    std::vector<Flight> flights;
+    RecordingHud hud;
+    std::vector<Flight>& flights = hud.flights;
 
     void SetUp() override {
         ProgressHooks().CurrentGameProgress = [this] { return &player; };
         ProgressHooks().TrophyHarvestedItem = [this](int code) { trophyCodes.push_back(code); };
         ProgressHooks().FindGameText = [](const std::string& key) { return "<" + key + ">"; };
-        CreateHarvestedParticleHook = [this](float x0, float y0, float x1, float y1,
-                                             const std::shared_ptr<TCustomer>& c,
-                                             const std::shared_ptr<TCustomerProduct>&) {
-            flights.push_back({x0, y0, x1, y1, c.get()});
-        };
+        CustomerHud = &hud;
     }
     void TearDown() override {
         ProgressHooks() = TProgressHooks{};
-        CreateHarvestedParticleHook = nullptr;
+        CustomerHud = nullptr;
     }
 };
 

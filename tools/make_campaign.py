@@ -61,9 +61,9 @@ CODES = {1: "FL", 2: "OR", 3: "ST", 4: "WA", 5: "WH", 6: "CO", 7: "FE",
 EFFORT = {1: 6, 2: 10, 5: 10, 6: 12, 3: 13, 4: 16, 9: 12, 7: 14, 8: 16, 10: 18, 12: 28, 11: 45, 13: 32}
 CROP_PRODUCT = {1: 1, 2: 2, 3: 5, 4: 6, 5: 3, 6: 4}
 
-# The first level of relaxed and normal mode is the tutorial: it counts on 4
-# flowers and 3 oranges.
-TUTORIAL_CUSTOMERS = [(1, [(1, 2)]), (2, [(1, 2), (2, 1)]), (3, [(2, 2)])]  # (portrait, [(code, count)])
+# The first level of relaxed and normal mode is the tutorial: flowers only, no
+# more than the nine harvests the starting flower is sure to give.
+TUTORIAL_CUSTOMERS = [(1, [(1, 2)]), (2, [(1, 2)]), (3, [(1, 2)])]  # (portrait, [(code, count)])
 
 
 def reached(c, l, row_c, row_l):
