@@ -23,11 +23,13 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
+#include "frontend/trophy_room_screen.h"
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
 #include "game/gameplay_sections.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/round_end_window.h"
 #include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
@@ -61,6 +63,7 @@ struct Singletons {
     std::unique_ptr<TComicStripScreen> comicStripScreen;
     std::unique_ptr<TBonusGameScreen> bonusGameScreen;
     std::unique_ptr<TMapScreen> mapScreen;
+    std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -126,6 +129,12 @@ void CreateSingletons() {
     BonusGameScreen = g_own.bonusGameScreen.get();
     g_own.mapScreen = std::make_unique<TMapScreen>();
     MapScreen = g_own.mapScreen.get();
+    g_own.trophyRoomScreen = std::make_unique<TTrophyRoomScreen>();
+    TrophyRoomScreen = g_own.trophyRoomScreen.get();
+    TrophyRoomThenNextScreen = []() -> TScreen* {
+        TrophyRoomScreen->ReturnScreen = 3;
+        return TrophyRoomScreen;
+    };
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -142,7 +151,7 @@ void CreateSingletons() {
     SetCurrentPlayer(MVProfile::Create("Player"));
     SetCampaignSwitch(ApplyScreenChange);
     FarmShownUnderFadeTo = [](const TScreen* to) {
-        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
+        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen || to == TrophyRoomScreen;
     };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     InstallGameplaySections();
@@ -183,6 +192,8 @@ void DestroySingletons() {
     ComicStripScreen = nullptr;
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
+    TrophyRoomScreen = nullptr;
+    TrophyRoomThenNextScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
