@@ -63,6 +63,14 @@ std::string TRoundStartWindow::GetRandomLevelStartText() {
                     : "";
 }
 
+std::string TRoundStartWindow::TitleText() const {
+    if (!GameText) return "";
+    const int levelNo = LenientToInt(GamePlay->ScreenList.GetCurrentLevelNo());
+    return levelNo == kLastLevelNumber
+               ? GameText->FindString("Round Start Last Level")
+               : GameText->FindString("Round Start Level Field") + std::to_string(levelNo);
+}
+
 void TRoundStartWindow::Logic() {
     if (Game && Game->Fading()) return;
     LogicMenu();
@@ -165,11 +173,7 @@ void TRoundStartWindow::DrawContentsNormal() {
     plat::SetScale(1, 1);
     plat::SetColor(255, 255, 255);
 
-    const int levelNo = LenientToInt(GamePlay->ScreenList.GetCurrentLevelNo());
-    const std::string title = levelNo == kLastLevelNumber
-                                  ? GameText->FindString("Round Start Last Level")
-                                  : GameText->FindString("Round Start Level Field") + std::to_string(levelNo);
-    if (Font45) DrawBitmapTextLine(title, 512, 198 + d, *Font45, 1, 0, 1);
+    if (Font45) DrawBitmapTextLine(TitleText(), 512, 198 + d, *Font45, 1, 0, 1);
 
     DialogTextColor.ApplyNoAlpha();
     if (Font16) DrawBitmapTextBlock("\"" + DescriptionText + "\"", 556, 263 + d, *Font16, 0, 0, 1);

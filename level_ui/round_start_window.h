@@ -22,6 +22,8 @@ public:
     void DrawContentsNormal();
     // The next stock start message: the first one at random, then in turn.
     std::string GetRandomLevelStartText();
+    // The title: the level's number, or the last level's own text.
+    std::string TitleText() const;
     void DrawMenu();
     void Hide();
     void Logic();
