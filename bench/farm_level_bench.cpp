@@ -46,7 +46,7 @@ std::shared_ptr<TCustomer> Customer(int portrait) {
 void SetUpLevel(bool busy) {
     plat::SeedRnd(5);
     LogicDelta = 1;
-    CurrentSaveData = std::make_shared<TSaveData>();
+    CurrentSaveData = TSaveData::Create();
     CurrentSaveData->gameType = GameModeNormal;
     TSaveGame& game = *CurrentSaveData->savegame;
     game.GameProgress.CurrentChapter = 2;

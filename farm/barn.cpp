@@ -134,8 +134,8 @@ void TBarn::UpdateHarvestPosition() {
     harvestX = sx - 115;
     harvestY = sy + 80;
     ppy = sy + 40;
-    if (associatedItem && associatedItem->effect && !associatedItem->effect->done)
-        associatedItem->effect->drawEffect = 0;
+    if (auto item = associatedItem.lock(); item && item->effect && !item->effect->done)
+        item->effect->drawEffect = 0;
     if (TEffectHandler* effects = LevelEffects()) {
         for (const auto& e : effects->effects)
             if (e->particleEffect) e->particleEffect->softkill();
@@ -173,8 +173,9 @@ void TBarn::LogicSpecialMove() {
 }
 
 void TBarn::LogicWaitingForIncomingProduce() {
-    if (!associatedItem || !associatedItem->effect) return;
-    const TEffect& flight = *associatedItem->effect;
+    const auto item = associatedItem.lock();
+    if (!item || !item->effect) return;
+    const TEffect& flight = *item->effect;
     if (flight.done) {
         objState = 0;
         return;

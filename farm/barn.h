@@ -36,7 +36,7 @@ public:
     MVAnimationPtr animRoosterSwingFast;
     MVImagePtr imageGround;
     MVImagePtr imageDoors;
-    std::shared_ptr<TItem> associatedItem;             // the last item sent in
+    std::weak_ptr<TItem> associatedItem;               // the last item sent in
     std::shared_ptr<TLinePosition> getPointsAnimation; // the money label's rise
     int getPointsScore = 0;
     int resetAssociatedItemContents = 0;

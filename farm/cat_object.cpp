@@ -66,7 +66,8 @@ void TCatObject::SetAnimFromID(int id) {
 }
 
 void TCatObject::LogicWaitingForIncomingProduce() {
-    if (associatedItem && associatedItem->effect && associatedItem->effect->done) ReceivedFood();
+    const auto item = associatedItem.lock();
+    if (item && item->effect && item->effect->done) ReceivedFood();
 }
 
 void TCatObject::Logic() {

@@ -33,5 +33,5 @@ public:
     MVAnimationPtr currentAnim;
     MVAnimationPtr animIdle, animMeowing;
     std::shared_ptr<TAnimation> meowCounter;
-    std::shared_ptr<TItem> associatedItem; // the milk can on its way
+    std::weak_ptr<TItem> associatedItem; // the milk can on its way
 };

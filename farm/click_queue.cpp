@@ -19,6 +19,11 @@ constexpr int kObjTypeFeather = 18;
 
 } // namespace
 
+MVQueue::~MVQueue() {
+    for (const MVQueueItemPtr& item : items)
+        if (item && item->objectReference) item->objectReference->RemoveQueueReference(item);
+}
+
 void MVQueue::Init() {
     markImage = FindImage("queuemark");
 }

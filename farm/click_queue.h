@@ -24,6 +24,13 @@ using MVQueueItemPtr = std::shared_ptr<MVQueueItem>;
 
 class MVQueue {
 public:
+    MVQueue() = default;
+    MVQueue(const MVQueue&) = delete;
+    MVQueue& operator=(const MVQueue&) = delete;
+    // Items and their objects name each other: the queue lets go of both
+    // sides, so neither outlives the other (the map may already be gone).
+    ~MVQueue();
+
     void Init();
     // A left click on the field at the pointer of GameMouse.
     void MouseClicked();

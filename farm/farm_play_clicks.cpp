@@ -373,7 +373,7 @@ void TFarmplay::CheckMouseClick() {
                 auto soil = std::dynamic_pointer_cast<TSoil>(items.back()->objectReference);
                 if (soil && soil->growth) {
                     if (soil->growth->GetRatio() < 1.0f)
-                        items.pop_back();
+                        player->queue->DeleteLast(); // unregistered from the plot too
                     else
                         player->ToggleSowing(0);
                 } else if (!soil) {

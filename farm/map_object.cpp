@@ -101,7 +101,8 @@ void TMapObject::UpdateMovement() {
     harvestY = sy;
     ppy = sy;
     UpdateHarvestPosition();
-    for (const auto& item : activeQueueItems) {
+    for (const auto& queued : activeQueueItems) {
+        const auto item = queued.lock();
         if (!item) continue;
         item->sx = float(int(harvestX));
         item->sy = float(int(harvestY));
@@ -217,7 +218,10 @@ void TMapObject::AddNewQueueReference(const std::shared_ptr<MVQueueItem>& item) 
 
 void TMapObject::RemoveQueueReference(const std::shared_ptr<MVQueueItem>& item) {
     if (!item) return;
-    activeQueueItems.remove(item);
+    activeQueueItems.remove_if([&](const std::weak_ptr<MVQueueItem>& queued) {
+        const auto held = queued.lock();
+        return !held || held == item;
+    });
 }
 
 void TMapObject::DrawAnchorPoints() {

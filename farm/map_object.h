@@ -119,7 +119,8 @@ public:
     MVImagePtr imageMask;
     int tileWidth = 0, tileHeight = 0;
     int markAsCrashObject = 0;
-    std::list<std::shared_ptr<MVQueueItem>> activeQueueItems;
+    // The queue owns its items; an item names its object, so these only look.
+    std::list<std::weak_ptr<MVQueueItem>> activeQueueItems;
     int drawIndex = 0;
     std::shared_ptr<TEffect> effect;
     int mouseAboveFinishedSupply = 0;

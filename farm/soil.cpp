@@ -241,13 +241,13 @@ void TSoil::UpdateHarvestPosition() {
         rodent->sx = sx;
         rodent->sy = sy;
     }
-    if (associatedCloud) associatedCloud->associatedSoil.reset();
+    if (auto old = associatedCloud.lock()) old->associatedSoil.reset();
     associatedCloud.reset();
     if (TFarmMap* map = FarmMap()) {
-        associatedCloud = std::dynamic_pointer_cast<TMagicCloud>(
+        auto cloud = std::dynamic_pointer_cast<TMagicCloud>(
             map->GetObjectAtMapPosition(int(mx), int(my), objTypeMagicCloud));
-        if (associatedCloud)
-            associatedCloud->associatedSoil = std::static_pointer_cast<TSoil>(shared_from_this());
+        if (cloud) cloud->associatedSoil = std::static_pointer_cast<TSoil>(shared_from_this());
+        associatedCloud = cloud;
     }
 }
 
@@ -404,8 +404,9 @@ void TSoil::Save(plat::ByteWriter& stream) {
     WriteTimerOf(stream, digAnim);
     WriteTimerOf(stream, sowAnim);
     WriteTimerOf(stream, broomAnim);
-    stream.WriteInt(associatedCloud ? 1 : 0);
-    if (associatedCloud) stream.WriteString(associatedCloud->key);
+    const auto cloud = associatedCloud.lock();
+    stream.WriteInt(cloud ? 1 : 0);
+    if (cloud) stream.WriteString(cloud->key);
 }
 
 void TSoil::Load(plat::ByteReader& stream) {

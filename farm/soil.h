@@ -84,6 +84,6 @@ public:
     std::shared_ptr<TAnimation> waterLevel;
     int previousPlant = 0;
     int ShouldPlaySound = 1;
-    std::shared_ptr<TMagicCloud> associatedCloud;
+    std::weak_ptr<TMagicCloud> associatedCloud; // its cloud names this plot back
     int playedDiggingSound = 1;
 };

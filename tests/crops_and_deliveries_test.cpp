@@ -308,7 +308,7 @@ TEST_F(CropsAndDeliveries, TheMilkRequestTakesAPlainMilkCanAndLeaves) {
     Slots({Product(8), kBox, Product(8)});
     EXPECT_EQ(request->GetAppropriatePlayerAction(0), 7);
     EXPECT_EQ(request->StartAction(0), 1);
-    EXPECT_EQ(request->associatedItem, Farm().container->items[2]) << "the last milk can goes";
+    EXPECT_EQ(request->associatedItem.lock(), Farm().container->items[2]) << "the last milk can goes";
     EXPECT_EQ(request->objState, TCatObject::objStateMilkOnItsWay);
     for (int t = 0; t < 2000 && Map().GetObjectCount(objTypeCatObject); ++t) {
         GamePlay->effectHandler->Logic(0, nullptr);
@@ -416,7 +416,7 @@ TEST_F(CropsAndDeliveries, TheDoorsOpenOnTheLastFlightAndItsLandingIsHeard) {
     ASSERT_EQ(barn->GetAppropriatePlayerAction(0), 7);
     ASSERT_EQ(barn->StartAction(0), 1);
     EXPECT_EQ(barn->objState, TBarn::objStateProductsFlying);
-    EXPECT_EQ(barn->associatedItem, Farm().container->items[2]);
+    EXPECT_EQ(barn->associatedItem.lock(), Farm().container->items[2]);
     const TEffectPtr first = Farm().container->items[0]->effect, last = Farm().container->items[2]->effect;
     EXPECT_EQ(first->drawEffect, 1);
     EXPECT_EQ(last->drawEffect, 0) << "one trail for the pair";
@@ -464,7 +464,7 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     Map().AddObject(objTypeCatObject, 30, 22, 0);
     Map().AddObject(objTypeMagicCloud, 14, 14, 0);
     auto plot = std::dynamic_pointer_cast<TSoil>(Map().AddObject(objTypeSoil, 14, 14, 1));
-    ASSERT_TRUE(plot && plot->associatedCloud);
+    ASSERT_TRUE(plot && plot->associatedCloud.lock());
     for (int t = 0; t < 400 && plot->IsBeingDug(); ++t)
         plot->Logic();
     plot->AddSpecial(plantCorn);
@@ -490,7 +490,7 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->sowAnim);
     EXPECT_EQ(loaded->plant, plantCorn);
-    EXPECT_TRUE(loaded->associatedCloud);
+    EXPECT_TRUE(loaded->associatedCloud.lock());
     plat::ByteWriter again;
     Map().Save(again);
     EXPECT_EQ(again.Bytes(), bytes);

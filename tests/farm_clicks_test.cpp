@@ -168,6 +168,11 @@ TEST_F(FarmClicks, ARefusedSowingLooksOnlyAtTheItemThisClickQueued) {
         Farm().CheckMouseClick();
         EXPECT_EQ(Player().queue->items.size(), c.queuedAfter);
         EXPECT_EQ(Player().isShowingPlantPointer, c.sowModeEnds ? 0 : 3);
+        // A click taken back leaves no item on its plot.
+        size_t registered = 0;
+        for (const auto& [key, object] : Map().mapObjects)
+            registered += object->activeQueueItems.size();
+        EXPECT_EQ(registered, c.queuedAfter);
     }
 }
 

@@ -579,11 +579,11 @@ TEST_F(FarmMapTest, RemovingAPlotKillsItsRodentAndDropsItsCloud) {
     cloud->associatedSoil = plot;
     map->RemoveObject(cloud);
     EXPECT_EQ(cloud->associatedSoil, nullptr);
-    EXPECT_EQ(plot->associatedCloud, cloud) << "the plot keeps naming its cloud until placed again";
+    EXPECT_EQ(plot->associatedCloud.lock(), cloud) << "the plot keeps naming its cloud until placed again";
     map->RemoveObject(plot);
     EXPECT_EQ(rodent->killed, 1);
     EXPECT_EQ(plot->rodent, nullptr);
-    EXPECT_EQ(plot->associatedCloud, nullptr);
+    EXPECT_EQ(plot->associatedCloud.lock(), nullptr);
     EXPECT_EQ(map->mapCount, 0);
     map->RemoveObject(plot); // gone already: nothing
     EXPECT_EQ(map->mapCount, 0);

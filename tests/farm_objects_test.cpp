@@ -451,6 +451,13 @@ TEST_F(FarmObjects, StartingFarms) {
             EXPECT_EQ(std::dynamic_pointer_cast<TSoil>(map->mapObjects.at("0004"))->plant, 0);
             EXPECT_EQ(progress.numCrops[plantFlower], 15);
         }
+        // The feather layer holds the object pictures where they are written.
+        if (!c.objects.empty()) {
+            const TMapObjectPtr barn = map->mapObjects.at("0000");
+            EXPECT_TRUE(map->FeatherLayerCovers(int(barn->sx), int(barn->sy)));
+            EXPECT_FALSE(map->FeatherLayerCovers(1000, 700));
+            EXPECT_FALSE(map->FeatherLayerCovers(-1, 5));
+        }
         // A second Init keeps what is there.
         map->Init();
         EXPECT_EQ(map->mapObjects.size(), c.objects.size());
