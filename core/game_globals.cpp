@@ -17,3 +17,4 @@ TZindleFarmHighScoreList* HighScoresNormal = nullptr;
 TZindleFarmHighScoreList* HighScoresExpert = nullptr;
 TState* SharedState = nullptr;
 TScreen* GameScreenBase = nullptr;
+TScreen* TitleScreenBase = nullptr;

@@ -232,6 +232,7 @@ std::shared_ptr<TSineCounter> ReadSineCounterState(plat::ByteReader& in) {
 
 int SaveGameFiles() {
     if (!CurrentPlayer || !CurrentPlayer->savedata) return 1;
+    if (SaveGameHooks().BeforeSave) SaveGameHooks().BeforeSave();
     TSaveData& data = *CurrentPlayer->savedata;
     const std::string folder = ProfileFolder();
     // A name that could leave the profiles folder writes nothing at all.

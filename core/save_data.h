@@ -93,6 +93,9 @@ struct TSaveGameHooks {
     std::function<void(const std::string& text)> ShowMessage;
     // Debug console lines ("f1", "Could not save backup").
     std::function<void(const std::string& text)> Print;
+    // Runs before a save is written: money still counting into the HUD's
+    // display is added to the progress first.
+    std::function<void()> BeforeSave;
     // How a file is written; the atomic writer unless a test replaces it.
     std::function<bool(const std::string& path, const std::vector<uint8_t>& bytes)> WriteFile;
 };

@@ -120,6 +120,7 @@ void CreateSingletons() {
     SoundBank = g_own.soundBank.get();
     g_own.titleScreen = std::make_unique<TTitleScreen>();
     GameTitleScreen = g_own.titleScreen.get();
+    TitleScreenBase = g_own.titleScreen.get();
     g_own.gameScreen = std::make_unique<TGameScreen>();
     GameScreen = g_own.gameScreen.get();
     GameScreenBase = GameScreen;
@@ -187,6 +188,7 @@ void DestroySingletons() {
     ImageBank = nullptr;
     SoundBank = nullptr;
     GameTitleScreen = nullptr;
+    TitleScreenBase = nullptr;
     GameScreen = nullptr;
     GameScreenBase = nullptr;
     ComicStripScreen = nullptr;

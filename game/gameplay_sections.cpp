@@ -8,6 +8,7 @@
 #include "farm/game_play.h"
 #include "farm/player.h"
 #include "farm/player_links.h"
+#include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
 
@@ -73,6 +74,9 @@ void InstallGameplaySections() {
     };
     hooks.LoadLevelSections = [](plat::ByteReader& r) {
         if (GamePlay && GamePlay->farmplay) LoadSections(r);
+    };
+    hooks.BeforeSave = [] {
+        if (GameGUI) GameGUI->FlushScore();
     };
     hooks.NewFarmplay = [] {
         if (GamePlay) GamePlay->farmplay = std::make_shared<TFarmplay>();

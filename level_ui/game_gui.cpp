@@ -2,545 +2,493 @@
 
 #include "core/game_globals.h"
 #include "core/image_catalogue.h"
-#include "core/level_data.h"
-#include "core/level_effects.h"
-#include "core/level_portraits.h"
+#include "core/morvane_game.h"
 #include "core/mouse_clicks.h"
 #include "core/save_data.h"
-#include "core/text_format.h"
+#include "core/screens.h"
 #include "core/ui_helpers.h"
 #include "core/ui_state.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
-#include "framework/banks.h"
+#include "framework/dialog.h"
 #include "framework/game.h"
-#include "framework/logic_time.h"
-#include "platform/graphics.h"
+#include "level_ui/gui_draw.h"
+#include "level_ui/gui_farm_link.h"
+#include "level_ui/level_messages.h"
+#include "level_ui/tutorial.h"
+#include "platform/input.h"
 
-#include <algorithm>
-#include <string>
+#include <array>
 
 std::unique_ptr<TGameGUI> GameGUI;
 
+using namespace gui;
+
 namespace {
 
-MVImagePtr Catalogue(MVImagePtr TImages::*field) {
-    return GameImages ? GameImages->*field : nullptr;
+constexpr int KeyMove = 77, KeyRemove = 82, KeyShovel = 68, KeyCrops = 83, KeyEscape = 27;
+
+// The seed buttons in the order the clicks are read, with their crops.
+struct TSeedButton {
+    const char* name;
+    int crop;
+};
+constexpr std::array<TSeedButton, 6> kSeedClickOrder = {{{"btnFlower", 1},
+                                                         {"btnOrange", 2},
+                                                         {"btnCorn", 4},
+                                                         {"btnWheat", 3},
+                                                         {"btnStrawberry", 5},
+                                                         {"btnMelon", 6}}};
+
+// Tool-bar tooltips: button, tooltip x, text key.
+struct TToolTip {
+    const char* button;
+    float x;
+    const char* key;
+};
+constexpr std::array<TToolTip, 3> kToolTips = {
+    {{"move", 843, "UITooltipMove"}, {"remove", 886, "UITooltipRemove"}, {"shovel", 929, "UITooltipShovel"}}};
+
+constexpr std::array<const char*, 13> kProductTips = {
+    "CropsTooltipFlowers", "CropsTooltipOranges", "CropsTooltipStrawberry", "CropsTooltipWatermelon",
+    "CropsTooltipWheat",   "CropsTooltipCorn",    "CropsTooltipFeather",    "CropsTooltipMilk",
+    "CropsTooltipWool",    "CropsTooltipEggs",    "CropsTooltipPie",        "CropsTooltipSweater",
+    "CropsTooltipIceCream"};
+constexpr std::array<const char*, 13> kBigProductTips = {
+    "CropsTooltipBigFlower",     "CropsTooltipBigOrange", "CropsTooltipBigStrawberry",
+    "CropsTooltipBigWatermelon", "CropsTooltipBigWheat",  "CropsTooltipBigCorn",
+    "CropsTooltipBigFeather",    "CropsTooltipBigMilk",   "CropsTooltipBigWool",
+    "CropsTooltipBigEggs",       "CropsTooltipBigPie",    "CropsTooltipBigSweater",
+    "CropsTooltipBigIceCream"};
+
+int FarmState(TGuiFarmLink& link) {
+    return link.FarmState();
 }
 
-// Sizes of a picture that may not have been drawn yet.
-int ImageW(const MVImagePtr& img) {
-    if (!img) return 0;
-    if (!img->Loaded() && ImageDB) ImageDB->Load(*img);
-    return img->image ? img->image->w : 0;
-}
-int ImageH(const MVImagePtr& img) {
-    if (!img) return 0;
-    if (!img->Loaded() && ImageDB) ImageDB->Load(*img);
-    return img->image ? img->image->h : 0;
+bool PauseMenuActive(const TGameGUI& gui) {
+    return gui.gameMenu && gui.gameMenu->Active;
 }
 
-void DrawImage(const MVImagePtr& img, float x, float y) {
-    if (img) img->Draw(x, y);
+int ButtonId(const TButton& b, bool withY) {
+    return withY ? int(b.x * 1000 + b.y) : int(b.x);
 }
 
-void PlaySound(const char* name) {
-    if (!Game || !SoundBank) return;
-    if (auto sound = SoundBank->Find(name)) Game->Channels.PlayGameSound(sound, nullptr, 1.0f, 0);
-}
-
-int GameType() {
-    return CurrentSaveData ? CurrentSaveData->gameType : -1;
-}
-
-// One step of a piece's horizontal move towards GotoX, with one bounce.
-// Returns true when the move has just ended (the second arrival).
-template <class Piece>
-bool FlyStep(Piece& p) {
-    if (p.GotoX == -1) return false;
-    bool ended = false;
-    float x = p.X;
-    if (p.GotoX < p.X) {
-        x = p.X - p.FlyDropIncrease * LogicDelta;
-        p.FlyDropIncrease += 0.0175f;
-        if (x <= p.GotoX) {
-            x = p.GotoX;
-            if (!p.FlyBounced) {
-                x = p.GotoX + 1;
-                p.FlyDropIncrease = -0.85f;
-                p.FlyBounced = 1;
-            } else {
-                p.FlyBounced = 0;
-                p.ResetFly();
-                ended = true;
-            }
-        }
-    } else if (p.GotoX > p.X) {
-        x = p.X + p.FlyDropIncrease * LogicDelta;
-        p.FlyDropIncrease += 0.0175f;
-        if (x >= p.GotoX) {
-            x = p.GotoX;
-            if (!p.FlyBounced) {
-                x = p.GotoX - 1;
-                p.FlyDropIncrease = -0.85f;
-                p.FlyBounced = 1;
-            } else {
-                p.FlyBounced = 0;
-                p.ResetFly();
-            }
-        }
-    }
-    p.X = x;
-    return ended;
+TButtonPtr CropsButton(const char* picture, const char* mouseOver) {
+    TButtonPtr b = CreateSoundButton(picture, mouseOver);
+    b->SetPosition(TGameGUI::BUTTON_CROPS_X, TGameGUI::BUTTON_CROPS_Y);
+    return b;
 }
 
 } // namespace
 
-bool IsClocklessLevel() {
-    const int mode = GameType();
-    if (mode == GameModeRelaxed) return true;
-    const TGameProgress* progress = CurrentGameProgress();
-    return mode == GameModeNormal && progress && progress->CurrentChapter == 1 && progress->CurrentLevel == 1;
+float TooltipAlpha(const TAnimation& counter) {
+    const float r = counter.GetRatioInv();
+    return r > 0.7f ? std::min(1.0f, (r - 0.7f) / 0.3f) : 0.0f;
 }
 
-// --- plank pieces -------------------------------------------------------------
-
-void THudLeft::ResetFly() {
-    FlyDropIncrease = 0.1f;
-    FlyBounced = 0;
-}
-
-void THudNext::ResetFly() {
-    FlyDropIncrease = 0.1f;
-    FlyBounced = 0;
-}
-
-void THudLeft::Logic() {
-    RanLogic = 1;
-    const bool movedLeft = GotoX != -1 && GotoX < X;
-    const bool ended = FlyStep(*this);
-    DrawX = X;
-    DrawY = Y;
-    // On a level without a clock an empty plank rises out of view.
-    if (ended && movedLeft && GameGUI && IsClocklessLevel() && !GameGUI->HudLeft.LinePosition &&
-        !GameGUI->HudRight.LinePosition) {
-        const TLevelProgress* level = CurrentLevelProgress();
-        if (level && level->CustomerLeft.empty()) {
-            for (THudLeft* piece :
-                 {static_cast<THudLeft*>(&GameGUI->HudLeft), static_cast<THudLeft*>(&GameGUI->HudRight)}) {
-                piece->LinePosition = std::make_shared<TLinePosition>();
-                piece->LinePosition->Start(0, 0, 0, -50, 0, 500, 0, 0, 0, 1);
-            }
-        }
-    }
-    if (LinePosition) {
-        if (GotoX != -1 && GotoX - X != LinePosition->EndX) LinePosition->EndX = GotoX - X;
-        LinePosition->Manage();
-        DrawX = X + LinePosition->GetCurrentX(1);
-        DrawY = Y + LinePosition->GetCurrentY(1);
-        if (LinePosition->IsFinished()) {
-            X += LinePosition->EndX;
-            Y += LinePosition->EndY;
-            GotoX = DrawX = X;
-            GotoY = DrawY = Y;
-            LinePosition.reset();
-        }
-    }
-}
-
-void THudNext::Logic() {
-    FlyStep(*this);
-}
-
-void THudLeft::Draw() {
-    if (!RanLogic) {
-        DrawX = X;
-        DrawY = Y;
-    }
-    const float offset = GameGUI ? GameGUI->HudCurrentPositionX : 0;
-    const MVImagePtr left = Catalogue(&TImages::fieldLeft);
-    float x = DrawX + offset + ImageW(left) / 2.0f;
-    DrawImage(left, x, DrawY);
-    x += ImageW(left) / 2.0f;
-    if (!IsClocklessLevel()) {
-        const MVImagePtr clock = Catalogue(&TImages::fieldClock);
-        x += ImageW(clock) / 2.0f;
-        DrawImage(clock, x, DrawY);
-        // The stand-in clock: the seconds left.
-        if (const TLevelProgress* level = CurrentLevelProgress(); level && Font25)
-            DrawBitmapTextLine(FormatMinutesSeconds(level->TimeLeft * 1000), x - 6, DrawY - 6, *Font25, 1);
-    }
-    RanLogic = 0;
-}
-
-void THudRight::Draw() {
-    if (!RanLogic) {
-        DrawX = X;
-        DrawY = Y;
-    }
-    const float offset = GameGUI ? GameGUI->HudCurrentPositionX : 0;
-    const MVImagePtr right = Catalogue(&TImages::fieldRight);
-    DrawImage(right, DrawX + offset + ImageW(right) / 2.0f, DrawY);
-    RanLogic = 0;
-}
-
-void THudNext::Draw() {
-    const TLevelProgress* level = CurrentLevelProgress();
-    if (!level || level->CustomerLeft.size() <= 3) return;
-    const float offset = GameGUI ? GameGUI->HudCurrentPositionX : 0;
-    const MVImagePtr next = Catalogue(&TImages::fieldNext);
-    const float x = X + offset + ImageW(next) / 2.0f;
-    DrawImage(next, x, Y);
-    // The front card of the stack: the fourth customer's face.
-    if (GameImages) {
-        DrawImage(Catalogue(&TImages::fieldCustomer), x + 1, Y - 12);
-        DrawImage(GetCharacterImage(*GameImages, level->CustomerLeft[3]->CharacterImage), x + 1, Y - 12);
-    }
-}
-
-// --- the HUD ----------------------------------------------------------------------
-
-TGameGUI::TGameGUI() = default;
+TGameGUI::TGameGUI() : farmLink(LiveFarmLink()) {}
 
 TGameGUI::~TGameGUI() {
+    FlushScore();
     if (CustomerHud == this) CustomerHud = nullptr;
 }
 
 void TGameGUI::Load() {
+    OKInput.reset();
+    if (SharedState) SharedState->ClearAll();
     gameMenu = std::make_shared<TGameMenu>();
-    ParticleManager = CreateParticleManager(5000);
+    gameMenu->Load();
     CustomerHud = this;
-    const float y = PlankH2();
-    HudLeft.Y = HudRight.Y = HudNext.Y = y;
+    HudLeft.Y = HudLeft.GotoY = float(ImageH(Catalogue(&TImages::fieldLeft)) / 2);
+    HudNext.Y = HudNext.GotoY = float(ImageH(Catalogue(&TImages::fieldNext)) / 2);
+    HudRight.Y = HudRight.GotoY = float(ImageH(Catalogue(&TImages::fieldRight)) / 2);
+    CalculateHudLength(1, 1, 0, nullptr, -1);
+    UpdateHudDropPosition();
+    // The particle kit draws in screen coordinates of the 1024 x 768 screen.
+    ParticleManager = CreateParticleManager(5000);
+}
+
+void TGameGUI::Start() {
+    MainMenu = TMenu::Create("buttonMO", "buttonclick", 0, 0, 15);
+    MainMenu->AddQuick("menu", "menu");
+    const int moving = farmLink->IsMovingObjects();
+    AddOnOffButton(*MainMenu, moving, "move");
+    AddOnOffButton(*MainMenu, moving, "remove");
+    AddOnOffButton(*MainMenu, moving, "shovel");
+    MainMenu->AddQuick("shop", "shop");
+    MainMenu->AddQuick("spellbook", "spellbook");
+    const struct {
+        const char* name;
+        float x, y;
+    } places[] = {{"menu", 35, 735},  {"shop", 158, 735},   {"spellbook", 281, 735},
+                  {"move", 825, 730}, {"remove", 868, 730}, {"shovel", BUTTON_SHOVEL_X, BUTTON_SHOVEL_Y}};
+    for (const auto& p : places)
+        if (TButtonPtr b = MainMenu->FindButton(p.name)) b->SetPosition(p.x, p.y);
+    btnCrops = CropsButton("btnCrops", "btnCropsMO");
+    cropsMenu = TMenu::Create("buttonMO", "buttonclick", 966, 414, 0);
+    for (const char* name : {"btnFlower", "btnOrange", "btnWheat", "btnCorn", "btnStrawberry", "btnMelon"})
+        cropsMenu->AddQuick(name, name);
+    cropsMenu->SetX(966);
 }
 
 void TGameGUI::Logic() {
-    // A click the interface used is over once the button is up.
+    TGuiFarmLink& link = *farmLink;
     if (GameMouse && GameMouse->LeftClick() == 0 && SharedState) SharedState->hasJustMadeSelection = 0;
+    LogicScreenshot();
+    if (MainMenu && SharedState && !SharedState->disableButtons && !PauseMenuActive(*this))
+        MainMenu->Manage(0, 0);
+    const int state = FarmState(link);
+    if (MainMenu && (state == TFarmplay::farmStateBeforeLevel || state == TFarmplay::farmStateAfterLevel ||
+                     state == TFarmplay::farmStateFailedLevel)) {
+        if (TButtonPtr menu = MainMenu->FindButton("menu")) menu->Manage();
+    }
+    CheckInputDialogs();
+    CheckButtonClicks();
     LogicHud();
+    LogicMenu();
+    LogicOptions();
+    LogicTips();
+    ProcessTrophy();
     LogicParticles();
+    if (PauseMenuActive(*this)) return;
+    if (LevelMessages) LevelMessages->Logic();
+    if (gui::GameType() == GameModeFree) return;
+    const int now = FarmState(link);
+    if (Tutorial && (now == TFarmplay::farmStatePlaying || now == TFarmplay::farmStateShop ||
+                     now == TFarmplay::farmStateBeforeLevel))
+        Tutorial->Logic();
+}
+
+void TGameGUI::CheckInputDialogs() {
+    if (!OKInput) return;
+    if (SharedState) SharedState->disableButtons = 1;
+    if (OKInput->Manage() == 1) {
+        OKInput.reset();
+        DoJustMadeSelectionCode();
+    }
+}
+
+void TGameGUI::DoJustMadeSelectionCode() {
+    if (SharedState) {
+        SharedState->disableButtons = 0;
+        SharedState->hasJustMadeSelection = 1;
+    }
+    if (Game) Game->IgnoreEscapeKey = 1;
+}
+
+void TGameGUI::CheckButtonClicks() {
+    TGuiFarmLink& link = *farmLink;
+    if (showCropsMenu || cropsMenuCounter->Active) {
+        cropsMenuCounter->Manage();
+        if (!cropsMenuCounter->Active && cropsMenu) cropsMenu->Manage(0, 0);
+    }
+    ProcessPopupMessages();
+    const bool paused = PauseMenuActive(*this);
+    const int state = FarmState(link);
+    if (SharedState && !SharedState->disableButtons && state != TFarmplay::farmStateAskWhatToMove) {
+        if (btnCrops && !paused) btnCrops->Manage();
+        const bool menuClicked = MainMenu && MainMenu->Clicked("menu");
+        if (menuClicked || plat::KeyHit(KeyEscape) > 0) ClickMenu();
+        const bool free = gui::GameType() == GameModeFree;
+        const bool gated = !free && Tutorial && Tutorial->Active() && !Tutorial->CheckMouseClick();
+        if (!gated) {
+            if (!free && MouseOverNextCustomers && GameMouse && GameMouse->LeftClick()) ClickCustomerList();
+            const auto clicked = [&](const char* name) { return MainMenu && MainMenu->Clicked(name); };
+            // A hit is taken even under the pause menu, so it does not act
+            // later when the menu closes.
+            const auto key = [&](int code) {
+                const bool hit = plat::KeyHit(code) > 0;
+                return hit && !paused;
+            };
+            if (clicked("move") || key(KeyMove)) {
+                link.TurnOffDigMode();
+                link.TurnOffSowMode();
+                link.TurnOffDeleteMode();
+                link.SpellModeTurnOff();
+                link.DisableAllClouds();
+                if (link.FarmState() == TFarmplay::farmStateMovingObjects)
+                    link.AbortMovedObject();
+                else
+                    link.ToggleMoveMode();
+            }
+            if (clicked("remove") || key(KeyRemove)) {
+                link.TurnOffDigMode();
+                link.TurnOffSowMode();
+                link.SpellModeTurnOff();
+                link.AbortMovedObject();
+                link.DisableAllClouds();
+                if (link.DeletePointerOn())
+                    link.TurnOffDeleteMode();
+                else
+                    link.TurnOnDeleteMode();
+                if (GameMouse) GameMouse->UpdateMouseClicks();
+            }
+            if (clicked("shop")) ClickShop();
+            if (clicked("spellbook")) {
+                link.AbortMovedObject();
+                link.TurnOffDigMode();
+                link.TurnOffSowMode();
+                link.TurnOffDeleteMode();
+                link.TurnOffSpellPointer();
+                if (link.FarmState() == TFarmplay::farmStateSpellbook)
+                    link.SpellbookTurnOff();
+                else
+                    link.SpellbookTurnOn();
+            }
+            if (clicked("shovel") || key(KeyShovel)) {
+                const int wasDigging = link.DigPointerOn();
+                link.AbortMovedObject();
+                link.TurnOffSowMode();
+                link.TurnOffDeleteMode();
+                link.SpellModeTurnOff();
+                if (wasDigging)
+                    link.TurnOffDigMode();
+                else
+                    link.TurnOnDigMode();
+            }
+            if ((btnCrops && btnCrops->Clicked) || plat::KeyHit(KeyCrops) > 0) ClickCrops();
+            if (btnCrops) btnCrops->ClearClick();
+            if (GameMouse && GameMouse->RightClick() && showCropsMenu && link.SowPointerOn()) {
+                GameMouse->MBR = 2;
+                link.TurnOffSowMode();
+                CloseCropsMenu(0, 0);
+                if (MainMenu)
+                    for (const TButtonPtr& b : MainMenu->buttons)
+                        b->ClearClick();
+                return;
+            }
+        }
+    }
+    // A click is read once, also where the menu is not managed next tick.
+    if (MainMenu)
+        for (const TButtonPtr& b : MainMenu->buttons)
+            b->ClearClick();
+    if (!cropsMenu || !SharedState) return;
+    if (SharedState->disableButtons && FarmState(link) != TFarmplay::farmStateShop) return;
+    for (const TSeedButton& seed : kSeedClickOrder) {
+        if (!cropsMenu->Clicked(seed.name)) continue;
+        const TGameProgress* progress = CurrentGameProgress();
+        if (progress && progress->numCrops[size_t(seed.crop)] > 0) {
+            link.ToggleSowing(seed.crop);
+            link.TurnOffShop();
+        }
+        if (GameMouse) GameMouse->MBL = 2;
+    }
+    // A click is taken once.
+    for (const TButtonPtr& b : cropsMenu->buttons)
+        b->ClearClick();
+}
+
+void TGameGUI::ClickCustomerList() {
+    if (GamePlay) GamePlay->CustomerListWindow.Show();
+}
+
+void TGameGUI::ClickMenu() {
+    TGuiFarmLink& link = *farmLink;
+    link.AbortMovedObject();
+    link.TurnOffDigMode();
+    link.TurnOffSowMode();
+    link.TurnOffDeleteMode();
+    link.SpellModeTurnOff();
+    if (!gameMenu) return;
+    if (gameMenu->Active)
+        gameMenu->Hide();
+    else
+        gameMenu->Show();
+}
+
+void TGameGUI::ClickShop() {
+    TGuiFarmLink& link = *farmLink;
+    link.AbortMovedObject();
+    link.TurnOffDigMode();
+    link.TurnOffSowMode();
+    link.TurnOffDeleteMode();
+    link.SpellModeTurnOff();
+    link.ToggleShop();
+}
+
+void TGameGUI::ClickCrops() {
+    TGuiFarmLink& link = *farmLink;
+    if (link.IsMovingObjects()) link.AbortMovedObject();
+    link.TurnOffDigMode();
+    link.TurnOffSowMode();
+    link.TurnOffDeleteMode();
+    link.SpellModeTurnOff();
+    if (showCropsMenu)
+        CloseCropsMenu(0, 0);
+    else
+        OpenCropsMenu(0, 0);
+}
+
+void TGameGUI::OpenCropsMenu(int, int) {
+    showCropsMenu = 1;
+    if (cropsMenuCounter->Active) {
+        cropsMenuCounter->Reverse = 0;
+    } else {
+        cropsMenuCounter->Init(CropsSlideMs, 0, 0, 0, 0);
+        cropsMenuCounter->Start();
+    }
+    btnCrops = CropsButton("btnCropsClose", "btnCropsCloseMO");
+}
+
+void TGameGUI::CloseCropsMenu(int, int) {
+    showCropsMenu = 0;
+    if (cropsMenuCounter->Active) {
+        cropsMenuCounter->Reverse = 1;
+    } else {
+        cropsMenuCounter->Init(CropsSlideMs, 0, 1, 0, 0);
+        cropsMenuCounter->Start();
+    }
+    btnCrops = CropsButton("btnCrops", "btnCropsMO");
+}
+
+namespace {
+
+// One tooltip delay: restarted when the pointer comes to another item.
+void RunDelay(int above, int& previous, TAnimation& counter) {
+    if (above <= 0) {
+        counter.Active = 0;
+        previous = 0;
+        return;
+    }
+    if (!counter.Active || above != previous) {
+        counter.Init(500, 1, 0, 0, 0);
+        counter.Reset();
+        counter.Start();
+        previous = above;
+    }
+    counter.Manage();
+}
+
+} // namespace
+
+void TGameGUI::ProcessPopupMessages() {
+    RunDelay(mouseAboveAButton, mouseAbovePreviousButton, *popupCounter);
+    RunDelay(mouseAboveACropsButton, mouseAbovePreviousCropsButton, *cropPopupCounter);
 }
 
 void TGameGUI::Draw() {
-    DrawHUD();
-    DrawParticles();
+    if (GamePlay && GamePlay->gameState == TGamePlay::GameStateSetNextScreen) return;
+    TGuiFarmLink& link = *farmLink;
+    if (showCropsMenu || cropsMenuCounter->Active) {
+        const float ratio = cropsMenuCounter->Active ? cropsMenuCounter->GetRatio() : 0;
+        DrawPic("cropsMenu", Catalogue(&TImages::cropsMenu), 996, 869 - (1 - ratio) * CropsSlideDistance);
+        if (cropsMenu) {
+            cropsMenu->SetY(414 + ratio * CropsSlideDistance);
+            if (GuiDrawLog && !cropsMenu->buttons.empty())
+                GuiDrawLog->push_back({"seed:first", cropsMenu->buttons[0]->x, cropsMenu->buttons[0]->y});
+            cropsMenu->Draw(0, 0);
+        }
+        DrawCropsMeasure();
+        DrawPic("gamemenuedge", Catalogue(&TImages::gamemenuedge), 989, 744);
+    }
+    const int state = FarmState(link);
+    if (MainMenu) {
+        if (SharedState && SharedState->disableButtons && state != TFarmplay::farmStateBeforeLevel &&
+            state != TFarmplay::farmStateAfterLevel && state != TFarmplay::farmStateFailedLevel)
+            MainMenu->ClearMouseOver();
+        MainMenu->Draw(0, 0);
+    }
+    if (btnCrops) btnCrops->Draw();
+    if (gui::GameType() == GameModeFree)
+        DrawFreeModeHUD();
+    else
+        DrawHUD();
     DrawScore();
-    // The round windows lie over the interface.
-    if (GamePlay && GamePlay->farmplay && GamePlay->gameState == TGamePlay::GameStatePlaying)
-        GamePlay->farmplay->DrawWindowsAfterGUI();
+    if (GamePlay && GamePlay->farmplay) GamePlay->farmplay->DrawWindowsAfterGUI();
+    if (MouseWasOverThisButton != -1) DrawCropPopup(MouseWasOverThisButton, MouseOverProduct);
+    if (GameMouse && (GameMouse->y > 700 || GameMouse->y < 26)) DrawPopups();
+    DrawParticles();
+    DrawGotTrophy();
+    if (PauseMenuActive(*this)) gameMenu->Draw();
+    DrawDialogs();
+    if (PauseMenuActive(*this)) return;
+    if (LevelMessages) LevelMessages->Draw();
+    if (gui::GameType() == GameModeFree) return;
+    if (Tutorial && (state == TFarmplay::farmStatePlaying || state == TFarmplay::farmStateShop ||
+                     state == TFarmplay::farmStateBeforeLevel))
+        Tutorial->Draw();
 }
 
-std::vector<std::shared_ptr<TCustomer>>* TGameGUI::CustomerLeft() {
-    TLevelProgress* level = CurrentLevelProgress();
-    return level ? &level->CustomerLeft : nullptr;
-}
-
-int TGameGUI::IsOrderCompleted() {
-    const TLevelProgress* level = CurrentLevelProgress();
-    return level ? level->IsOrderCompleted() : 1;
-}
-
-float TGameGUI::PlankW2() {
-    return ImageW(Catalogue(&TImages::fieldPlank)) / 2.0f;
-}
-
-float TGameGUI::PlankH2() {
-    return ImageH(Catalogue(&TImages::fieldPlank)) / 2.0f;
-}
-
-void TGameGUI::HudNextGoto(float& x, float& y) {
-    x = HudNext.GotoX;
-    y = HudNext.GotoY;
-}
-
-float TGameGUI::SlotX(int slot) {
-    float x = 0;
-    CalculateHudLength(0, 0, slot, &x, -1);
-    return x;
-}
-
-void TGameGUI::DrawPlank(float x, float y) {
-    DrawImage(Catalogue(&TImages::fieldPlank), x, y);
-}
-
-void TGameGUI::DrawStamp(float x, float y, float scale, float alpha) {
-    plat::SetScale(scale, scale);
-    plat::SetAlpha(alpha);
-    DrawImage(Catalogue(&TImages::check2), x, y);
-    plat::SetScale(1, 1);
-    plat::SetAlpha(1);
-}
-
-void TGameGUI::PlayStamp() {
-    PlaySound("stamp");
-}
-
-float TGameGUI::CalculateHudLength(int applyNow, int setGoto, int slot, float* x, int count) {
-    std::vector<std::shared_ptr<TCustomer>>* queue = CustomerLeft();
-    if (count == -1) count = queue ? int(queue->size()) : 0;
-    const int cards = std::min(count, 3);
-    const bool clock = GameType() == GameModeFree || !IsClocklessLevel();
-    const float wLeft = float(ImageW(Catalogue(&TImages::fieldLeft)));
-    const float wRight = float(ImageW(Catalogue(&TImages::fieldRight)));
-    const float wPlank = float(ImageW(Catalogue(&TImages::fieldPlank)));
-    const float wNext = float(ImageW(Catalogue(&TImages::fieldNext)));
-    const float wClock = float(ImageW(Catalogue(&TImages::fieldClock)));
-    const float w = wLeft + wRight + float(cards) * wPlank + (clock ? wClock : 0) + (count > 3 ? wNext : 0);
-    float pos = w + (1024 - w) / 2;
-    pos -= wRight;
-    if (setGoto) HudRight.GotoX = pos;
-    if (applyNow) HudRight.X = HudRight.GotoX;
-    if (count > 3) {
-        pos -= wNext;
-        if (setGoto) HudNext.GotoX = pos;
+void TGameGUI::DrawPopups() {
+    mouseAboveAButton = 0;
+    const auto tooltip = [&](const TButton* button, int id, float x, const char* key) {
+        if (!button || !MouseOverObject(button)) return;
+        mouseAboveAButton = id;
+        if (id != mouseAbovePreviousButton || popupCounter->GetRatioInv() <= 0.7f) return;
+        Alpha(TooltipAlpha(*popupCounter));
+        DrawPic("TooltipUI", Catalogue(&TImages::TooltipUI), x, 707);
+        Colour(55, 0, 0);
+        DrawText(Text(key), x, 696, Font13.get(), 1);
+        Colour(255, 255, 255);
+        Alpha(1);
+    };
+    for (const TToolTip& t : kToolTips) {
+        const TButtonPtr b = MainMenu ? MainMenu->FindButton(t.button) : nullptr;
+        if (b) tooltip(b.get(), ButtonId(*b, std::string(t.button) != "shovel"), t.x, t.key);
     }
-    if (applyNow) HudNext.X = HudNext.GotoX;
-    for (int i = cards - 1; i >= 0; --i) {
-        pos -= wPlank;
-        if (!queue || i >= int(queue->size())) continue;
-        TCustomer& c = *(*queue)[size_t(i)];
-        if (setGoto) c.GotoX = pos;
-        if (applyNow) c.X = c.GotoX;
-        if (slot == i + 1 && x) *x = pos;
-    }
-    if (clock) pos -= wClock;
-    pos -= wLeft;
-    if (setGoto) HudLeft.GotoX = pos;
-    if (applyNow) HudLeft.X = HudLeft.GotoX;
-    return w;
+    if (btnCrops) tooltip(btnCrops.get(), ButtonId(*btnCrops, false), 960, "UITooltipCrops");
 }
 
-void TGameGUI::UpdateFreeModeHudDropPosition() {
-    ++hudDrops;
-    // The plank's start moves with a quest's goods, which come with the side
-    // quests.
-    HudDropIncrease = -0.1f;
-    HudBounced = 0;
+int TGameGUI::CheckMouseOverCropPopup(int count, int x, int kind, int y) {
+    if (count == 0 || !GameMouse) return 0;
+    if (GameMouse->x > x && GameMouse->x < x + 45 && GameMouse->y > y && GameMouse->y < y + 24) {
+        mouseAboveACropsButton = kind;
+        return 1;
+    }
+    return 0;
 }
 
-void TGameGUI::UpdateHudDropPosition() {
-    ++hudDrops;
-    const float w = CalculateHudLength(1, 1, 0, nullptr, -1);
-    // The plank starts 30 pixels left of the screen.
-    HudPositionStartX = HudCurrentPositionX = -(w / 2 + 542);
-    HudDropIncrease = -0.1f;
-    HudBounced = 0;
-    if (auto* queue = CustomerLeft()) {
-        for (const auto& c : *queue)
-            c->SetStateStart();
+std::string TGameGUI::CropPopupText(int kind) const {
+    if (kind >= 1 && kind <= 13) return Text(kProductTips[size_t(kind - 1)]);
+    if (kind >= 101 && kind <= 113) return Text(kBigProductTips[size_t(kind - 101)]);
+    if (kind == 500) {
+        const TLevelProgress* level = CurrentLevelProgress();
+        return Text("CropsTooltipCustomers") + std::to_string(level ? level->CustomerLeft.size() : 0);
     }
-    HudLeft.ResetFly();
-    HudNext.ResetFly();
-    HudRight.ResetFly();
-    UpdateCustomerPosition();
+    if (kind == 600) {
+        // A level without a limit reads as all its time left.
+        int percent = 100;
+        const TLevelProgress* level = CurrentLevelProgress();
+        const TLevelData* data = CurrentLevelData();
+        if (level && data && data->TimeLimit > 0)
+            percent = 100 - int((1 - float(level->TimeLeft) / float(data->TimeLimit)) * 100);
+        return Text("CropsTooltipClock") + std::to_string(percent) + "%";
+    }
+    return "";
 }
 
-void TGameGUI::UpdateCustomerPosition() {
-    auto* queue = CustomerLeft();
-    if (!queue) return;
-    for (size_t i = 0; i < queue->size() && i < 3; ++i)
-        (*queue)[i]->Position = int(i) + 1;
+void TGameGUI::DrawCropPopup(int, int kind) {
+    mouseAboveACropsButton = kind;
+    if (mouseAbovePreviousCropsButton != kind || cropPopupCounter->GetRatioInv() <= 0.7f || !GameMouse)
+        return;
+    const std::string text = CropPopupText(kind);
+    const float px = float(GameMouse->x), py = float(GameMouse->y);
+    Alpha(TooltipAlpha(*cropPopupCounter));
+    if (text.size() < 14)
+        DrawPic("TooltipUI", Catalogue(&TImages::TooltipUI), px + 18, py + 60);
+    else
+        DrawPic("TooltipCrops", Catalogue(&TImages::TooltipCrops), px + 18, py + 60);
+    Colour(55, 0, 0);
+    DrawText(text, px + 18, py + 49, Font13.get(), 1);
+    Colour(255, 255, 255);
+    Alpha(1);
 }
 
-void TGameGUI::LogicHud() {
-    HudCurrentPositionX += HudDropIncrease * LogicDelta;
-    HudDropIncrease += HudDropSpeedIncrease;
-    if (HudCurrentPositionX >= 0) {
-        HudCurrentPositionX = 0;
-        if (!HudBounced) {
-            HudCurrentPositionX = -1;
-            HudDropIncrease = -0.85f;
-            if (GameType() != GameModeFree) PlaySound("move1");
-        }
-        HudBounced = 1;
-    }
-    if (GameType() == GameModeFree) return;
-    CalculateHudLength(0, 1, 0, nullptr, -1);
-    HudLeft.Logic();
-    HudNext.Logic();
-    HudRight.Logic();
-    if (auto* queue = CustomerLeft()) {
-        // Served customers remove themselves from the queue.
-        const std::vector<std::shared_ptr<TCustomer>> customers = *queue;
-        for (const auto& c : customers)
-            c->Logic();
-    }
+void TGameGUI::DrawDialogs() {
+    if (OKInput) OKInput->Draw();
 }
 
-// Particles run only while the level plays or its end window shows, with the
-// pause menu shut.
-static bool ParticlesRun() {
-    const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
-    if (GameGUI && GameGUI->gameMenu && GameGUI->gameMenu->Active) return false;
-    return !farm || farm->farmState == TFarmplay::farmStatePlaying ||
-           farm->farmState == TFarmplay::farmStateAfterLevel;
-}
-
-void TGameGUI::LogicParticles() {
-    if (!ParticlesRun()) return;
-    UpdateParticleManager(ParticleManager);
-    LogicComboParticle();
-    LogicHarvestParticle();
-}
-
-void TGameGUI::CreateHarvestedParticle(float fromX, float fromY, float toX, float toY,
-                                       const std::shared_ptr<TCustomer>& customer,
-                                       const std::shared_ptr<TCustomerProduct>& line) {
-    auto p = std::make_shared<THarvestParticle>();
-    p->Customer = customer;
-    p->CustomerProduct = line;
-    const float d = fromX - toX;
-    float bx = 0, by = 0;
-    if (d >= -100 && d <= 0) {
-        bx = fromX - 100, by = fromY + 100;
-    } else if (d > 0 && d <= 100) {
-        bx = fromX + 100, by = fromY + 100;
-    } else if (d > 100) {
-        bx = fromX - 150, by = fromY + 150;
-    } else {
-        bx = fromX + 150, by = fromY + 150;
+void TGameGUI::GoMainMenu() {
+    if (Tutorial && Tutorial->CurrentMessageIndex < Tutorial->MessageCount() &&
+        Tutorial->OldMusicVolume != -1 && Game && Game->MusicVolume != Tutorial->OldMusicVolume) {
+        Game->MusicSetVolume(Tutorial->OldMusicVolume, 0);
+        if (Game->MusicVolume > 0) Game->MusicOn();
+        Tutorial->OldMusicVolume = -1;
     }
-    const int ex = int(toX + 5), ey = int(toY + 15);
-    p->HarvestBezier = std::make_unique<TBezier>();
-    p->HarvestBezier->Init(int(fromX), int(fromY), int(bx), int(by), ex, ey, ex, ey, 0.005f, 0, 0, 0);
-    p->HarvestParticleEffect = CopyEffect(EffectHarvest, ParticleManager);
-    if (ParticleManager) ParticleManager->addeffect(p->HarvestParticleEffect);
-    HarvestParticleList.push_back(p);
-    hasPlayedHarvestSound = 0;
-}
-
-void TGameGUI::LogicHarvestParticle() {
-    const auto particles = HarvestParticleList;
-    for (const auto& p : particles) {
-        if (p->HarvestBezier) {
-            float x = 0, y = 0;
-            p->HarvestBezier->Logic(x, y);
-            if (p->HarvestBezier->IsFinished()) {
-                // Arrived: the line is paid and the trail fades.
-                if (p->HarvestParticleEffect) p->HarvestParticleEffect->softkill();
-                if (!hasPlayedHarvestSound) {
-                    PlaySound("field");
-                    hasPlayedHarvestSound = 1;
-                }
-                if (TCustomerProduct* line = p->CustomerProduct.get()) {
-                    line->DeleteCount -= 1;
-                    line->Count = std::max(0, line->Count - 1);
-                    if (line->Count == 0 && p->Customer) {
-                        auto& lines = p->Customer->ProductList;
-                        lines.erase(std::remove(lines.begin(), lines.end(), p->CustomerProduct), lines.end());
-                    }
-                }
-                if (p->Customer && p->Customer->ProductList.empty()) p->Customer->SetStateFinished();
-                p->HarvestBezier.reset();
-            }
-        }
-        if (!p->HarvestBezier && (!p->HarvestParticleEffect || p->HarvestParticleEffect->dead())) {
-            p->Customer.reset();
-            p->CustomerProduct.reset();
-            HarvestParticleList.remove(p);
-        }
-    }
-}
-
-void TGameGUI::CreateComboParticle(float x, float y, int sum) {
-    ComboSum = sum;
-    ComboBezier = std::make_unique<TBezier>();
-    ComboBezier->Init(int(x - 50), int(y + 50), 765, 543, 665, 643, 500, 753, 0.005f, 0, 0, 0);
-    PlaySound("revealtrophy");
-    ComboParticleEffect = CopyEffect(EffectCombo, ParticleManager);
-    if (ParticleManager) ParticleManager->addeffect(ComboParticleEffect);
-    comboArrived_ = false;
-}
-
-void TGameGUI::LogicComboParticle() {
-    if (ComboBezier) {
-        float x = 0, y = 0;
-        ComboBezier->Logic(x, y);
-        if (ComboBezier->IsFinished() && !comboArrived_) {
-            comboArrived_ = true;
-            if (ComboParticleEffect) ComboParticleEffect->softkill();
-            ComboLineAnimation = std::make_shared<TLinePosition>();
-            ComboLineAnimation->Start(ComboBezier->dx, ComboBezier->dy - 75, ComboBezier->dx,
-                                      ComboBezier->dy - 150, 0, 1500, 0, 0, 0, 1);
-            ScoreAdder += ComboSum;
-            PlaySound("bonus");
-        }
-        if (comboArrived_ && (!ComboParticleEffect || ComboParticleEffect->dead())) ComboBezier.reset();
-    }
-    if (ComboLineAnimation) {
-        ComboLineAnimation->Manage();
-        if (ComboLineAnimation->IsFinished()) ComboLineAnimation.reset();
-    }
-}
-
-void TGameGUI::DrawHUD() {
-    HudLeft.Draw();
-    HudNext.Draw();
-    HudRight.Draw();
-    if (auto* queue = CustomerLeft()) {
-        // The first card lies on top.
-        const std::vector<std::shared_ptr<TCustomer>> customers = *queue;
-        for (auto it = customers.rbegin(); it != customers.rend(); ++it)
-            (*it)->Draw();
-    }
-}
-
-void TGameGUI::DrawHUDCustomer(float x, TCustomer& customer, float y, float faceX, float faceY) {
-    if (GameImages) {
-        const MVImagePtr face = GetCharacterImageWithBackground(*GameImages, customer.CharacterImage);
-        if (faceX != -1 && faceY != -1)
-            DrawImage(face, faceX, faceY);
-        else
-            DrawImage(face, x - 68, y - 12);
-    }
-    const int n = int(customer.ProductList.size());
-    float lx = x + float(36 - n * 45 / 2);
-    for (const auto& line : customer.ProductList) {
-        line->X = lx + 13;
-        line->Y = y - 23;
-        DrawImage(GetProductIcon(line->ContentType), lx - 2, y - 10);
-        if (Font16) DrawBitmapTextLine(std::to_string(line->Count), lx + 12, y - 23, *Font16, 0, 0, 1);
-        lx += 45;
-    }
-}
-
-void TGameGUI::DrawParticles() {
-    if (!ParticlesRun()) return;
-    for (const auto& p : HarvestParticleList) {
-        if (p->HarvestBezier && p->HarvestParticleEffect) {
-            float x = 0, y = 0;
-            p->HarvestBezier->GetCurrentPoint(x, y);
-            p->HarvestParticleEffect->SetX(x);
-            p->HarvestParticleEffect->SetY(y);
-        }
-    }
-    if (ComboBezier && ComboParticleEffect) {
-        float x = 0, y = 0;
-        ComboBezier->GetCurrentPoint(x, y);
-        ComboParticleEffect->SetX(x);
-        ComboParticleEffect->SetY(y);
-    }
-    DrawParticleManager(ParticleManager);
-    // The stand-in harvest particle shows the product's line icon on its way.
-    for (const auto& p : HarvestParticleList) {
-        if (!p->HarvestBezier || !p->CustomerProduct) continue;
-        float x = 0, y = 0;
-        p->HarvestBezier->GetCurrentPoint(x, y);
-        DrawImage(GetProductIcon(p->CustomerProduct->ContentType), x, y);
-    }
-    if (ComboLineAnimation && FontPrice) {
-        const float x = ComboLineAnimation->GetCurrentX(1), y = ComboLineAnimation->GetCurrentY(1);
-        DrawBitmapTextLine("+$" + std::to_string(ComboSum), x, y, *FontPrice, 1, 0, 1);
-    }
-}
-
-void TGameGUI::DrawScore() {
-    TGameProgress* progress = CurrentGameProgress();
-    if (!progress) return;
-    if (ScoreAdder > 0) {
-        progress->Score += 1;
-        ScoreAdder -= 1;
-    }
-    plat::SetColor(255, 255, 255);
-    if (Font25) DrawBitmapTextLine(FormatMoney(progress->Score), HUD_SCORE_X, HUD_SCORE_Y, *Font25, 1);
+    if (MorvaneGame) MorvaneGame->SoundStop();
+    if (!Game) return;
+    Game->MusicFadeOutSet(500);
+    Game->GameFade.Init(DefaultFadeLength, 1, nullptr, 1, 0);
+    Game->DestinationTScreen = TitleScreenBase;
 }

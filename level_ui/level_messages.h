@@ -20,6 +20,8 @@ public:
     static constexpr int NumChecks = 38;
 
     void Init() {}
+    void Logic() {}
+    void Draw() {}
     void CheckStartupMessage() { ++startupMessages; }
     // A map object, the shop or the spell book met a hint's condition.
     void StartEvent(int check) { events.push_back(check); }

@@ -20,6 +20,10 @@ public:
     int Active() const { return active != 0 ? 1 : 0; }
     // 1 when the current step lets this click through.
     int CheckMouseClick() { return allowClicks; }
+    void Logic() {}
+    void Draw() {}
+    // The number of script messages; none are read yet.
+    int MessageCount() const { return 0; }
     void NextBubble() { ++bubblesAdvanced; }
     // The current message, as its index less one. A null stream writes or
     // reads nothing.
@@ -37,6 +41,7 @@ public:
     int allowClicks = 1;
     int bubblesAdvanced = 0;
     int CurrentMessageIndex = 0;
+    int OldMusicVolume = -1; // the music volume before a step lowered it, -1 when untouched
     std::weak_ptr<TMapObject> GlowObject;
 };
 extern TTutorial* Tutorial;

@@ -604,8 +604,12 @@ TEST_F(NewGame, ShowsTheStartingFarmAndHighlightsThePointedObject) {
 }
 
 TEST_F(NewGame, CropsMenuAndCropsButtonTakeThePointer) {
+    // The interface manages the button every tick, so it must lie under the
+    // pointer.
     GameGUI->btnCrops = std::make_shared<TButton>();
-    GameGUI->btnCrops->MouseOver = 1;
+    const auto [bx, by] = Tile(11, 6);
+    GameGUI->btnCrops->SetPosition(float(bx - 20), float(by - 20));
+    GameGUI->btnCrops->w = GameGUI->btnCrops->h = 40;
     Point(11, 6);
     EXPECT_EQ(farm->highlightedObject, nullptr) << "over the crops button";
     GameGUI->btnCrops.reset();

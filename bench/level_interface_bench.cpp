@@ -1,0 +1,118 @@
+// One logic tick and one drawn frame of the level interface at its fullest:
+// clock, three cards and the stack of six customers, the crops menu open and
+// 5000 particles in flight on the GUI's manager, through the software
+// renderer at 1024 x 768; beside the same interface with an empty plank, the
+// menu shut and no particles.
+#include "core/save_data.h"
+#include "farm/farm_play.h"
+#include "farm/game_play.h"
+#include "framework/logic_time.h"
+#include "level_ui/game_gui.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "support/game_harness.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+namespace {
+
+GameHarness* Harness() {
+    static GameHarness* h = [] {
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("ALSOFT_DRIVERS", "null", 0);
+        auto* harness = new GameHarness;
+        if (!harness->Start()) return static_cast<GameHarness*>(nullptr);
+        harness->Ticks(1);
+        return harness;
+    }();
+    return h;
+}
+
+std::shared_ptr<TCustomer> Customer(int portrait) {
+    auto c = std::make_shared<TCustomer>();
+    c->CharacterImage = portrait;
+    for (int code : {1, 5, 8}) {
+        auto l = std::make_shared<TCustomerProduct>();
+        l->ContentType = code;
+        l->Count = 3;
+        c->ProductList.push_back(l);
+    }
+    return c;
+}
+
+// Flights from the barn to the plank until the pool is full.
+void FillParticles() {
+    TGameGUI& gui = *GameGUI;
+    for (int i = 0; i < 400 && gui.ParticleManager->ParticleCount() < gui.ParticleManager->Capacity() - 50;
+         ++i) {
+        if (gui.HarvestParticleList.size() < 60)
+            gui.CreateHarvestedParticle(600, 300, float(200 + (i % 7) * 60), 20, nullptr, nullptr);
+        gui.LogicParticles();
+    }
+}
+
+void SetUpLevel(bool full) {
+    plat::SeedRnd(5);
+    LogicDelta = 1;
+    CurrentSaveData = std::make_shared<TSaveData>();
+    CurrentSaveData->gameType = GameModeNormal;
+    TSaveGame& game = *CurrentSaveData->savegame;
+    game.Clear();
+    game.GameProgress.CurrentChapter = 2;
+    game.GameProgress.CurrentLevel = 3;
+    game.GameProgress.numCrops = {0, 15, 10, 5, 3, 1, 0};
+    game.LevelData->TimeLimit = 100000;
+    std::vector<std::shared_ptr<TCustomer>> customers;
+    for (int i = 0; full && i < 6; ++i)
+        customers.push_back(Customer(i % 13 + 1));
+    game.LevelProgress->SetFromLevel(100000, customers);
+    GamePlay->farmplay = std::make_shared<TFarmplay>();
+    GamePlay->gameState = TGamePlay::GameStatePlaying;
+    GamePlay->farmplay->Init();
+    GameGUI = std::make_unique<TGameGUI>();
+    GameGUI->Load();
+    GameGUI->Start();
+    GameGUI->UpdateHudDropPosition();
+    if (full) GameGUI->OpenCropsMenu(0, 0);
+    for (int t = 0; t < 400; ++t)
+        GameGUI->Logic();
+    if (full) FillParticles();
+}
+
+void BM_InterfaceTick(benchmark::State& state) {
+    if (!Harness()) {
+        state.SkipWithError("the game did not start (is the data set built?)");
+        return;
+    }
+    const bool full = state.range(0) != 0;
+    SetUpLevel(full);
+    for (auto _ : state) {
+        GameGUI->Logic();
+        state.PauseTiming();
+        if (full && GameGUI->ParticleManager->ParticleCount() < 4500) FillParticles();
+        state.ResumeTiming();
+    }
+    state.counters["particles"] = double(GameGUI->ParticleManager->ParticleCount());
+}
+BENCHMARK(BM_InterfaceTick)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
+
+void BM_InterfaceFrame(benchmark::State& state) {
+    if (!Harness()) {
+        state.SkipWithError("the game did not start (is the data set built?)");
+        return;
+    }
+    SetUpLevel(state.range(0) != 0);
+    for (auto _ : state) {
+        plat::Cls();
+        plat::SetBlend(plat::Blend::Alpha);
+        GameGUI->Draw();
+        plat::Flip(false);
+    }
+    state.counters["particles"] = double(GameGUI->ParticleManager->ParticleCount());
+}
+BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
