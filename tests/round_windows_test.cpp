@@ -3,6 +3,7 @@
 // window's logo, count-up and way on (trophy room or next screen), and the
 // failed window that plays the level again.
 #include "core/game_globals.h"
+#include "core/image_catalogue.h"
 #include "core/level_data.h"
 #include "core/level_effects.h"
 #include "core/profile.h"
@@ -12,6 +13,7 @@
 #include "farm/farm_play.h"
 #include "farm/farm_sound.h"
 #include "farm/game_play.h"
+#include "framework/banks.h"
 #include "framework/game.h"
 #include "frontend/trophy_room_screen.h"
 #include "level_ui/game_gui.h"
@@ -330,6 +332,68 @@ TEST_F(RoundWindows, FreeModeShowsNoWindows) {
     EXPECT_EQ(profileSaves, 0);
 }
 
+TEST_F(RoundWindows, EveryNameTheWindowsUseIsInTheDataSet) {
+    for (const char* sound : {"windowland", "opendialog", "rounddone", "roundfailed", "stamp", "statsscreen",
+                              "points1", "points2", "buttonMO", "buttonclick"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    EXPECT_EQ(SoundBank->Find("statsscreen")->loop, 1);
+    EXPECT_TRUE(EffectEnd && !EffectEnd->Empty());
+    EXPECT_TRUE(EffectStar && !EffectStar->Empty());
+    for (MVImagePtr TImages::*image :
+         {&TImages::backgroundPopup, &TImages::bonusArea, &TImages::bonusline2, &TImages::bonusLine,
+          &TImages::roundEnd, &TImages::character1h, &TImages::infinite})
+        EXPECT_TRUE(GameImages->*image);
+    std::vector<std::string> keys = {
+        "Round Start Last Level",       "Round Start Level Field",         "Number Customers",
+        "Round Start Time Field",       "Round Start Payment Field",       "Round Finished Message",
+        "Round Finished Payment Field", "Round Finished Time Bonus Field", "Round Finished Total Field",
+        "Round Failed Message",         "Round Failed Message Contents"};
+    for (int n = 1; n <= 4; ++n)
+        keys.push_back("Round Start Message Contents " + std::to_string(n));
+    for (int n = 1; n <= 5; ++n)
+        keys.push_back("Round Finished Message Contents " + std::to_string(n));
+    for (const std::string& key : keys)
+        EXPECT_FALSE(GameText->FindString(key).empty()) << key;
+    // The buttons' pictures load from the menu folder.
+    EXPECT_EQ(Start().Menu->FindButton("start")->OKButton, 1);
+    EXPECT_EQ(End().Menu->FindButton("continuesmall")->OKButton, 1);
+    EXPECT_EQ(Failed().Menu->FindButton("continuesmall")->OKButton, 1);
+}
+
+TEST_F(RoundWindows, AWonLevelALostLevelAndTheLevelAgainByClicks) {
+    NewGame(GameModeNormal);
+    TickUntilLevel("001");
+    Win();
+    while (End().FieldCounter < 3)
+        Ticks(1);
+    EXPECT_EQ(End().MoneyScore, CurrentLevelData()->PaymentScore);
+    Ticks(100);
+    ClickButton(End().Menu);
+    EXPECT_FALSE(End().Active);
+    TickUntilLevel("002");
+    ASSERT_TRUE(Start().Active);
+    while (Start().drop.doMenuFalling)
+        Ticks(1);
+    EXPECT_EQ(Start().drop.fallMenuY, TWindowDrop::RestY);
+    const TLevelData& level = *CurrentLevelData();
+    EXPECT_EQ(level.CustomerList.size(), 3u);
+    EXPECT_EQ(level.TimeLimit, 160);
+    EXPECT_EQ(level.PaymentScore, 550);
+    ClickButton(Start().Menu);
+    EXPECT_FALSE(Start().Active);
+    ASSERT_TRUE(CurrentLevelProgress()->ClockTimer);
+    Ticks(200);
+    EXPECT_LT(CurrentLevelProgress()->TimeLeft, 160) << "the clock runs";
+    Lose();
+    while (Failed().drop.doMenuFalling || Failed().ShowAnimation)
+        Ticks(1);
+    ClickButton(Failed().Menu);
+    TickUntilLevel("002");
+    EXPECT_TRUE(Start().Active);
+    EXPECT_EQ(CurrentLevelProgress()->TimeLeft, 160) << "full time again";
+    EXPECT_EQ(CurrentLevelProgress()->CustomerLeft.size(), 3u);
+}
+
 // --- The end window ---------------------------------------------------------------------------
 
 TEST_F(RoundWindows, TheEndWindowsTimelineFromLogoToCountUp) {
@@ -490,11 +554,15 @@ TEST_F(RoundWindows, AResumedGameReopensItsWindow) {
         EXPECT_EQ(Failed().Active, c.endWindow ? 0 : 1);
         EXPECT_FALSE(Start().Active);
         EXPECT_EQ(Farm().farmState, c.farmState);
-        if (!c.endWindow) continue;
-        EXPECT_EQ(End().LoadedIntoEndWindow, 1);
-        while (End().ShowAnimation)
-            Ticks(1);
-        EXPECT_EQ(Trophies().totalPointsEarned, points) << "a restored level's points count once";
+        if (c.endWindow) {
+            EXPECT_EQ(End().LoadedIntoEndWindow, 1);
+            while (End().ShowAnimation)
+                Ticks(1);
+            EXPECT_EQ(Trophies().totalPointsEarned, points) << "a restored level's points count once";
+        }
+        Ticks(200);
+        Press(plat::vk::Escape);
+        EXPECT_FALSE(End().Active || Failed().Active);
     }
 }
 
