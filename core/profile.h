@@ -6,7 +6,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class MVProfile : public TProfile {
 public:
@@ -30,3 +32,16 @@ void SetCurrentPlayer(MVProfilePtr profile);
 // The current profile with its save data replaced (the save data object is
 // shared with CurrentSaveData).
 void SetCurrentSaveData(std::shared_ptr<TSaveData> data);
+
+// The name prompt's check: 1 to accept (message empty), -1 with the text
+// "Name Error" for a name that is empty after trimming or that could not be a
+// profile file name.
+int PlayerNameCheck(const std::string& name, std::string& message);
+// Makes name the current player: a profile whose hooks save and load its
+// files, loaded, and named in the settings. A name that matches an existing
+// profile but for letter case takes that profile's stored spelling.
+void PlayerSelect(const std::string& name);
+// The names of the profile files in the profiles folder, in name order: every
+// "<name>.dat" (extension exactly "dat") whose name is a valid profile name.
+// nullopt when the folder exists but cannot be listed.
+std::optional<std::vector<std::string>> ListProfiles();

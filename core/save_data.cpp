@@ -60,9 +60,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 // save of ours.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     if (plat::FileType(path) != plat::FileKind::File) return std::nullopt;
-    auto bytes = plat::ReadFileBytes(path);
-    if (!bytes || bytes->size() > kMaxSaveFileSize) return std::nullopt;
-    return bytes;
+    return plat::ReadFileBytes(path, kMaxSaveFileSize);
 }
 
 [[noreturn]] void CannotCreate(const std::string& path) {

@@ -459,7 +459,9 @@ void TListBox::Draw(float offsetX, float offsetY) const {
     plat::GetColor(r, g, b);
     SetDrawColor(BoxColor);
     plat::SetAlpha(oldAlpha * BoxColor.a);
-    plat::DrawRect(left, top, float(Width), float(Rows * LineHeight()));
+    // The box holds as many rows as the list may ever have.
+    const int rows = Limit > 0 ? std::min(Rows, Limit) : Rows;
+    plat::DrawRect(left, top, float(Width), float(rows * LineHeight()));
     const int shown = std::min(Rows, int(Strings.size()));
     for (int i = 0; i < shown; ++i) {
         const float y = top + float(i * LineHeight());

@@ -101,7 +101,7 @@ void TGame::ReadSettings() {
     Speech = get("SPEECH", Speech) != 0;
     FullScreen = get("FULLSCREEN", FullScreen) != 0;
     Fade = get("FADE", Fade) != 0;
-    if (auto it = v.find("PROFILENAME"); it != v.end()) ProfileName = it->second;
+    if (auto it = v.find("PROFILE NAME"); it != v.end()) ProfileName = it->second;
 }
 
 std::vector<std::pair<std::string, std::string>> TGame::CurrentSettings() const {
@@ -113,7 +113,7 @@ std::vector<std::pair<std::string, std::string>> TGame::CurrentSettings() const 
             {"SPEECH", std::to_string(Speech)},
             {"FULLSCREEN", std::to_string(FullScreen)},
             {"FADE", std::to_string(Fade)},
-            {"PROFILENAME", ProfileName}};
+            {"PROFILE NAME", ProfileName}};
 }
 
 void TGame::IniUpdate(int flag) {
@@ -362,4 +362,19 @@ void TGame::UpdateMusic(float ms) {
         !plat::ChannelPaused(MusicChannel))
         MusicStopped = 1;
     plat::UpdateAudioStreams();
+}
+
+namespace {
+class TExitScreen : public TScreen {
+public:
+    void Load() override {
+        name = "exit";
+        if (Game) Game->InstantExit = 1;
+    }
+};
+} // namespace
+
+TScreen* ExitScreen() {
+    static TExitScreen screen;
+    return &screen;
 }

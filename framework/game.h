@@ -152,3 +152,7 @@ protected:
 };
 
 extern TGame* Game;
+
+// The framework's exit screen: made the destination, it ends the program
+// through the normal way out once the fade to it is over.
+TScreen* ExitScreen();

@@ -1,8 +1,9 @@
 #include "frontend/trophy_room_screen.h"
 
 #include "core/screens.h"
+#include "farm/game_play.h"
 #include "framework/game.h"
-#include "frontend/campaign_return.h"
+#include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
 
 TTrophyRoomScreen* TrophyRoomScreen = nullptr;
@@ -11,13 +12,16 @@ void TTrophyRoomScreen::Logic() {
     if (Game->DestinationTScreen) return;
     switch (ReturnScreen) {
     case 2:
-        Game->ChangeScreenTo(GameScreenBase);
+        FadeOutToScreen(FrontendGameScreen, 0);
+        if (GamePlay) GamePlay->forcePlayMusic = 1;
+        Game->SpeechOn();
         break;
     case 3:
-        ReturnToCampaign(1);
+        HandBackToCampaign();
+        FadeOutToScreen(FrontendGameScreen, 0);
         break;
     default:
-        Game->ChangeScreenTo(GameTitleScreen);
+        FadeOutToScreen(GameTitleScreen, 0);
         break;
     }
 }

@@ -22,6 +22,8 @@
 #include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
+#include "frontend/options_window.h"
+#include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
 #include "frontend/trophy_room_screen.h"
 #include "game/campaign_switch.h"
@@ -64,6 +66,7 @@ struct Singletons {
     std::unique_ptr<TBonusGameScreen> bonusGameScreen;
     std::unique_ptr<TMapScreen> mapScreen;
     std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
+    std::unique_ptr<TOptionsWindow> optionsWindow;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -136,6 +139,9 @@ void CreateSingletons() {
         TrophyRoomScreen->ReturnScreen = 3;
         return TrophyRoomScreen;
     };
+    g_own.optionsWindow = std::make_unique<TOptionsWindow>();
+    OptionsWindow = g_own.optionsWindow.get();
+    FrontendGameScreen = GameScreen;
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -196,6 +202,8 @@ void DestroySingletons() {
     MapScreen = nullptr;
     TrophyRoomScreen = nullptr;
     TrophyRoomThenNextScreen = nullptr;
+    OptionsWindow = nullptr;
+    FrontendGameScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;

@@ -5,7 +5,7 @@
 
 class TLoadScreen : public TScreen {
 public:
-    void Load() override {}
+    void Load() override { name = "firstload"; }
     void Start() override {}
     void Logic() override {}
     void Draw() override;

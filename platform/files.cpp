@@ -158,6 +158,10 @@ bool CreatePrivateFolder(const std::string& path) {
     return FileType(path) == FileKind::Folder;
 }
 
+bool FolderListable(const std::string& path) {
+    return FileType(path) == FileKind::Folder && ::access(path.c_str(), R_OK | X_OK) == 0;
+}
+
 bool DeleteFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }

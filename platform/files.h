@@ -53,6 +53,8 @@ bool CreateFolders(const std::string& path);
 // The same, with a last folder of its own made readable by its owner only
 // (one that exists already is left as it is).
 bool CreatePrivateFolder(const std::string& path);
+// True when the folder exists and its entries can be listed.
+bool FolderListable(const std::string& path);
 bool DeleteFile(const std::string& path);
 bool CopyFile(const std::string& from, const std::string& to);
 

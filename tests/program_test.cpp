@@ -59,7 +59,7 @@ struct Exit {
 const std::map<std::string, std::string> kPlayerFiles = {
     {"settings.ini",
      "MUSICVOLUME=40\r\nSOUNDVOLUME=50\r\nSPEECHVOLUME=70\r\nMUSIC=1\r\nSOUND=1\r\nSPEECH=1\r\n"
-     "FULLSCREEN=0\r\nFADE=1\r\nPROFILENAME=Ann\r\n"},
+     "FULLSCREEN=0\r\nFADE=1\r\nPROFILE NAME=Ann\r\n"},
     {"config.ini", "SHOWTIMER=0\r\nFIRSTRUN=1\r\n"},
     {"profiles/Ann.dat", std::string("\x01\x00\x00\x00"
                                      "Ann",
