@@ -22,6 +22,7 @@
 #include "level_ui/round_start_window.h"
 #include "level_ui/tutorial.h"
 #include "level_ui/window_drop.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
 
@@ -318,6 +319,36 @@ TEST_F(RoundWindows, ARefusingTutorialHoldsTheStartWindowOpen) {
     h.PressKey(plat::vk::Escape);
     EXPECT_FALSE(Start().Active);
     EXPECT_EQ(CurrentSaveData->hasUnsavedGameplay, 0) << "closed under the tutorial";
+}
+
+TEST_F(RoundWindows, RelaxedModeShowsTheInfinitySignForTheTime) {
+    // Blue value text on the time line, right of its label.
+    auto bluePixels = [] {
+        const plat::Pixmap frame = plat::GrabScreen();
+        int n = 0;
+        for (int y = 410; y < 428; ++y)
+            for (int x = 540; x < 620; ++x) {
+                const uint8_t* p = frame.At(x, y);
+                n += p[2] > 150 && p[0] < 90 && p[1] < 90;
+            }
+        return n;
+    };
+    int blue[2] = {};
+    for (int mode : {GameModeNormal, GameModeRelaxed}) {
+        SCOPED_TRACE(mode);
+        NewGame(mode);
+        TickUntilLevel("001");
+        Win();
+        CloseEndWindow();
+        TickUntilLevel("002");
+        while (Start().drop.doMenuFalling || Start().ShowAnimation)
+            Ticks(1);
+        Ticks(2);
+        blue[mode == GameModeRelaxed] = bluePixels();
+        if (mode == GameModeRelaxed) Shot("round_start_window_relaxed");
+    }
+    EXPECT_GT(blue[0], 30) << "the time limit";
+    EXPECT_LT(blue[1], blue[0] / 4) << "no time in relaxed mode";
 }
 
 TEST_F(RoundWindows, FreeModeShowsNoWindows) {
