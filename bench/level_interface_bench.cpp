@@ -2,7 +2,7 @@
 // clock, three cards and the stack of six customers, the crops menu open and
 // 5000 particles in flight on the GUI's manager, through the software
 // renderer at 1024 x 768; beside the same interface with an empty plank, the
-// menu shut and no particles.
+// menu shut and no particles, and beside the full one without particles.
 #include "core/save_data.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
@@ -52,7 +52,10 @@ void FillParticles() {
     }
 }
 
-void SetUpLevel(bool full) {
+// 0: an empty plank, the menu shut; 1: the full HUD and menu with 5000
+// particles; 2: the same without particles.
+void SetUpLevel(int setup) {
+    const bool full = setup != 0;
     plat::SeedRnd(5);
     LogicDelta = 1;
     CurrentSaveData = std::make_shared<TSaveData>();
@@ -77,7 +80,7 @@ void SetUpLevel(bool full) {
     if (full) GameGUI->OpenCropsMenu(0, 0);
     for (int t = 0; t < 400; ++t)
         GameGUI->Logic();
-    if (full) FillParticles();
+    if (setup == 1) FillParticles();
 }
 
 void BM_InterfaceTick(benchmark::State& state) {
@@ -85,8 +88,8 @@ void BM_InterfaceTick(benchmark::State& state) {
         state.SkipWithError("the game did not start (is the data set built?)");
         return;
     }
-    const bool full = state.range(0) != 0;
-    SetUpLevel(full);
+    const bool full = state.range(0) == 1;
+    SetUpLevel(int(state.range(0)));
     for (auto _ : state) {
         GameGUI->Logic();
         state.PauseTiming();
@@ -95,14 +98,14 @@ void BM_InterfaceTick(benchmark::State& state) {
     }
     state.counters["particles"] = double(GameGUI->ParticleManager->ParticleCount());
 }
-BENCHMARK(BM_InterfaceTick)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterfaceTick)->Arg(0)->Arg(1)->Arg(2)->ArgName("setup")->Unit(benchmark::kMicrosecond);
 
 void BM_InterfaceFrame(benchmark::State& state) {
     if (!Harness()) {
         state.SkipWithError("the game did not start (is the data set built?)");
         return;
     }
-    SetUpLevel(state.range(0) != 0);
+    SetUpLevel(int(state.range(0)));
     for (auto _ : state) {
         plat::Cls();
         plat::SetBlend(plat::Blend::Alpha);
@@ -111,7 +114,7 @@ void BM_InterfaceFrame(benchmark::State& state) {
     }
     state.counters["particles"] = double(GameGUI->ParticleManager->ParticleCount());
 }
-BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("setup")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

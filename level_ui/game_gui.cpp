@@ -73,6 +73,13 @@ int ButtonId(const TButton& b, bool withY) {
     return withY ? int(b.x * 1000 + b.y) : int(b.x);
 }
 
+// A click is read once, also where the menu is not managed next tick.
+void ClearClicks(const TMenuPtr& menu) {
+    if (!menu) return;
+    for (const TButtonPtr& b : menu->buttons)
+        b->ClearClick();
+}
+
 TButtonPtr CropsButton(const char* picture, const char* mouseOver) {
     TButtonPtr b = CreateSoundButton(picture, mouseOver);
     b->SetPosition(TGameGUI::BUTTON_CROPS_X, TGameGUI::BUTTON_CROPS_Y);
@@ -191,7 +198,11 @@ void TGameGUI::CheckButtonClicks() {
         if (menuClicked || plat::KeyHit(KeyEscape) > 0) ClickMenu();
         const bool free = gui::GameType() == GameModeFree;
         const bool gated = !free && Tutorial && Tutorial->Active() && !Tutorial->CheckMouseClick();
-        if (!gated) {
+        if (gated) {
+            ClearClicks(MainMenu);
+            return;
+        }
+        {
             if (!free && MouseOverNextCustomers && GameMouse && GameMouse->LeftClick()) ClickCustomerList();
             const auto clicked = [&](const char* name) { return MainMenu && MainMenu->Clicked(name); };
             // A hit is taken even under the pause menu, so it does not act
@@ -252,17 +263,12 @@ void TGameGUI::CheckButtonClicks() {
                 GameMouse->MBR = 2;
                 link.TurnOffSowMode();
                 CloseCropsMenu(0, 0);
-                if (MainMenu)
-                    for (const TButtonPtr& b : MainMenu->buttons)
-                        b->ClearClick();
+                ClearClicks(MainMenu);
                 return;
             }
         }
     }
-    // A click is read once, also where the menu is not managed next tick.
-    if (MainMenu)
-        for (const TButtonPtr& b : MainMenu->buttons)
-            b->ClearClick();
+    ClearClicks(MainMenu);
     if (!cropsMenu || !SharedState) return;
     if (SharedState->disableButtons && FarmState(link) != TFarmplay::farmStateShop) return;
     for (const TSeedButton& seed : kSeedClickOrder) {
@@ -274,9 +280,7 @@ void TGameGUI::CheckButtonClicks() {
         }
         if (GameMouse) GameMouse->MBL = 2;
     }
-    // A click is taken once.
-    for (const TButtonPtr& b : cropsMenu->buttons)
-        b->ClearClick();
+    ClearClicks(cropsMenu);
 }
 
 void TGameGUI::ClickCustomerList() {

@@ -8,6 +8,7 @@
 #include "core/level_effects.h"
 #include "core/mouse_clicks.h"
 #include "core/save_data.h"
+#include "core/screens.h"
 #include "core/ui_state.h"
 #include "farm/farm_play.h"
 #include "framework/banks.h"
@@ -18,6 +19,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "level_ui/gui_farm_link.h"
+#include "level_ui/tutorial.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
 
@@ -162,6 +164,20 @@ TEST_F(GameGUITest, ToolBarSwitchesModesInTheirOrder) {
     }
 }
 
+TEST_F(GameGUITest, TutorialGateStopsTheToolsButNotTheMenu) {
+    ASSERT_TRUE(Tutorial);
+    Tutorial->Init(1);
+    Tutorial->allowClicks = 0;
+    gui->MainMenu->FindButton("shovel")->Clicked = 1;
+    Ticks(1);
+    EXPECT_EQ(link->calls, "") << "the shovel is not this step's control";
+    Key(27);
+    Ticks(1);
+    EXPECT_EQ(link->calls, "Abort DigOff SowOff DelOff SpellOff") << "Esc comes before the gate";
+    Tutorial->allowClicks = 1;
+    Tutorial->Init(0);
+}
+
 TEST_F(GameGUITest, SeedButtonsAndRightClick) {
     TGameProgress& progress = *CurrentGameProgress();
     struct Case {
@@ -258,6 +274,44 @@ TEST_F(GameGUITest, SelectionFlagAndOKDialogHoldTheLevel) {
     EXPECT_EQ(SharedState->disableButtons, 0);
     EXPECT_EQ(SharedState->hasJustMadeSelection, 1) << "the OK click reaches nothing else";
     EXPECT_EQ(Game->IgnoreEscapeKey, 1);
+}
+
+TEST_F(GameGUITest, BackToTheTitleScreenAndMoneyKeptForTheSave) {
+    gui->GoMainMenu();
+    EXPECT_EQ(Game->DestinationTScreen, TitleScreenBase);
+    EXPECT_TRUE(Game->GameFade.Active && Game->GameFade.Out);
+
+    // Money still counting into the display is in the progress before the
+    // saved game is written.
+    TGameProgress& progress = *CurrentGameProgress();
+    const int before = progress.Score;
+    GameGUI = std::move(gui);
+    GameGUI->ScoreAdder = 40;
+    ASSERT_TRUE(SaveGameHooks().BeforeSave);
+    SaveGameHooks().BeforeSave();
+    EXPECT_EQ(progress.Score, before + 40);
+    EXPECT_EQ(GameGUI->ScoreAdder, 0);
+    gui = std::move(GameGUI);
+}
+
+TEST_F(GameGUITest, NoPlankWhileFadingOutToTheGameScreen) {
+    const auto plankPieces = [&]() {
+        std::vector<TGuiDrawEntry> log;
+        GuiDrawLog = &log;
+        gui->DrawHUD();
+        GuiDrawLog = nullptr;
+        int n = 0;
+        for (const TGuiDrawEntry& e : log)
+            n += e.what == "fieldLeft" || e.what == "fieldRight";
+        return n;
+    };
+    EXPECT_EQ(plankPieces(), 2);
+    Game->GameFade.Init(500, 1, nullptr, 1, 0);
+    Game->DestinationTScreen = GameScreenBase;
+    EXPECT_EQ(plankPieces(), 0) << "the next level's GUI is on its way";
+    Game->DestinationTScreen = TitleScreenBase;
+    EXPECT_EQ(plankPieces(), 2) << "leaving the level still shows it";
+    Game->DestinationTScreen = nullptr;
 }
 
 // The picture and first seed button of the crops menu as drawn now.

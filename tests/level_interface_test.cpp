@@ -15,6 +15,7 @@
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
+#include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "level_ui/tutorial.h"
@@ -47,21 +48,10 @@ protected:
     TGameProgress& Progress() { return *CurrentGameProgress(); }
     TLevelProgress& Level() { return *CurrentLevelProgress(); }
 
-    // A new normal game, as the title screen starts one.
+    // A new normal game, started by the title screen.
     void NewNormalGame() {
         CurrentSaveData->gameType = GameModeNormal;
-        Game->ChangeScreenTo(GameScreenBase);
-        GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
-        GamePlay->HasBeenSetToNextScreen = 0;
-        LoadingSaveGame = 0;
-        GamePlay->farmplay = std::make_shared<TFarmplay>();
-        CurrentSaveData->savegame = std::make_shared<TSaveGame>();
-        CurrentSaveData->savegame->Clear();
-        CurrentSaveData->hasUnsavedGameplay = 1;
-        Progress().ScreenListIndex = 0;
-        GamePlay->ScreenList.CurrentScreen = nullptr;
-        Farm().Init();
-        GamePlay->JustStartedNewGame = 1;
+        GameTitleScreen->StartNewGame(1, 0);
     }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
