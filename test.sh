@@ -20,6 +20,19 @@ summary=$(grep -E '^[0-9]+% tests passed' build-test/ctest.log | tail -n 1)
 total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
 failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
 
+# The start-up load's decode workers under ThreadSanitizer, over the data set
+# built above.
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DZF_TSAN=ON -DZF_BENCH=OFF -DZF_DATA=OFF >/dev/null
+cmake --build build-tsan -j "$jobs" --target asset_loading_test
+if ! ZF_BUILD_DIR="$PWD/build-test" ZF_SOURCE_DIR="$PWD" TSAN_OPTIONS=halt_on_error=1 \
+  build-tsan/tests/asset_loading_test --gtest_filter='StartupLoad.*Workers*:StartupLoad.*Several*' \
+  >build-tsan/tsan.log 2>&1; then
+  echo "ThreadSanitizer: the start-up load on workers FAILED"
+  tail -n 60 build-tsan/tsan.log
+  exit 1
+fi
+total=$((total + 1))
+
 # Fuzzers: clang with libFuzzer, their own build tree.
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZF_FUZZ=ON -DZF_SANITIZE=ON \
   -DZF_TESTS=OFF -DZF_BENCH=OFF -DZF_DATA=OFF >/dev/null

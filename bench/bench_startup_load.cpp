@@ -1,20 +1,22 @@
 // The whole start-up load of the built data set (set-up, then the first
-// frame, which decodes every eagerly loaded picture and every sound), beside
-// a bare libpng decode of the same picture files and our own decoder over
-// them. The load reports the process's peak resident memory afterwards.
-//
-// libpng is called directly here, and only here outside platform/, because
-// the point is to compare against it.
+// frame: every sound, every eagerly loaded picture and the 46 loading-bar
+// frames), beside its floor: a single-thread decode-and-keep of the same
+// picture files, read from disk, the JPEG sky included. The same decode on
+// every core is reported beside both. The load reports the process's peak
+// resident memory and the decoded size of the eager pictures.
+#include "bench_data.h"
+#include "core/asset_loading.h"
 #include "core/image_registry.h"
+#include "framework/picture_decode_queue.h"
 #include "platform/files.h"
 #include "platform/pixmap.h"
 #include "support/game_harness.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <png.h>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -27,7 +29,7 @@ double PeakRssMegabytes() {
 
 // Every picture file the start-up load decodes (not the lazy ones).
 std::vector<std::string> EagerPictureFiles() {
-    const std::string data = BuildDir() + "/data/";
+    const std::string data = BenchBuildDir() + "/data/";
     std::vector<std::string> files;
     for (const StartupImage& s : StartupImages())
         files.push_back(data + std::string(ImageFolderName(s.folder)) + "/" + ImageFileName(s.name));
@@ -37,20 +39,23 @@ std::vector<std::string> EagerPictureFiles() {
     for (const char* name : {"graphics/pointer.png", "graphics/paused.png", "graphics/loadingbar.png",
                              "resources/particle1.png", "resources/particle2.png", "resources/credits.png"})
         files.push_back(data + name);
+    for (const char* name : {"graphics/loadingbarempty.png", "graphics/loadingbarfinal.png"})
+        if (plat::FileExists(data + name)) files.push_back(data + name);
     return files;
 }
 
-std::vector<std::vector<uint8_t>> ReadAll(const std::vector<std::string>& files, bool pngOnly) {
-    std::vector<std::vector<uint8_t>> out;
-    for (const std::string& f : files) {
-        if (pngOnly && plat::ExtractExt(f) != "png") continue;
-        if (auto bytes = plat::ReadFileBytes(f)) out.push_back(std::move(*bytes));
-    }
-    return out;
+double DecodedMegabytes(const std::vector<plat::Pixmap>& kept) {
+    size_t bytes = 0;
+    for (const plat::Pixmap& p : kept)
+        bytes += p.rgba.size();
+    return double(bytes) / (1024.0 * 1024.0);
 }
 
+// ZF_STARTUP_WORKERS sets the decode workers of the load (0: none, the
+// serial load; unset: one per core), for the peak memory of each.
 void BM_StartupLoad(benchmark::State& state) {
-    int pictures = 0;
+    if (const char* workers = std::getenv("ZF_STARTUP_WORKERS")) StartupDecodeWorkers = std::atoi(workers);
+    double peak = 0;
     for (auto _ : state) {
         GameHarness h;
         if (!h.Start()) {
@@ -62,64 +67,57 @@ void BM_StartupLoad(benchmark::State& state) {
             state.SkipWithError("the start-up load failed");
             return;
         }
-        pictures = int(EagerPictureFiles().size());
-        state.counters["peak_rss_MB"] = PeakRssMegabytes();
         h.Stop();
+        // The game loads once: the first load's peak is the one that counts.
+        if (peak == 0) peak = PeakRssMegabytes();
     }
-    state.counters["eager_pictures"] = pictures;
+    state.counters["peak_rss_MB"] = peak;
+    std::vector<plat::Pixmap> kept;
+    for (const std::string& f : EagerPictureFiles())
+        if (auto p = plat::LoadPixmapFile(f)) kept.push_back(std::move(*p));
+    state.counters["eager_decoded_MB"] = DecodedMegabytes(kept);
+    state.counters["files"] = double(kept.size());
 }
-BENCHMARK(BM_StartupLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+// First, so that the peak memory is the load's own.
+BENCHMARK(BM_StartupLoad)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The same PNG files decoded to RGBA straight from memory with libpng's
-// simplified API (the JPEG sky is left out).
-void BM_BareLibpngDecode(benchmark::State& state) {
-    const auto files = ReadAll(EagerPictureFiles(), true);
-    if (files.empty()) {
-        state.SkipWithError("no pictures (is the data set built?)");
-        return;
-    }
-    std::vector<uint8_t> pixels;
-    size_t bytes = 0;
+// The floor a serial loader cannot beat: each file read and decoded in turn
+// on one thread, every picture kept to the end as the game keeps them.
+void BM_SerialDecodeAndKeep(benchmark::State& state) {
+    const auto files = EagerPictureFiles();
+    size_t decoded = 0;
     for (auto _ : state) {
-        for (const auto& f : files) {
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_memory(&image, f.data(), f.size())) continue;
-            image.format = PNG_FORMAT_RGBA;
-            pixels.resize(PNG_IMAGE_SIZE(image));
-            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-            bytes += pixels.size();
-            benchmark::DoNotOptimize(pixels.data());
-        }
+        std::vector<plat::Pixmap> kept;
+        kept.reserve(files.size());
+        for (const std::string& f : files)
+            if (auto p = plat::LoadPixmapFile(f)) kept.push_back(std::move(*p));
+        decoded = kept.size();
+        benchmark::DoNotOptimize(kept.data());
     }
+    if (decoded != files.size()) state.SkipWithError("a picture is missing (is the data set built?)");
     state.counters["files"] = double(files.size());
-    state.SetBytesProcessed(int64_t(bytes));
 }
-BENCHMARK(BM_BareLibpngDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SerialDecodeAndKeep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Our decoder over the same PNG files, for the cost of the layer itself.
-void BM_PlatformDecode(benchmark::State& state) {
-    const auto files = ReadAll(EagerPictureFiles(), true);
-    size_t bytes = 0;
+// The same files decoded on every core and kept, in order.
+void BM_AllCoresDecodeAndKeep(benchmark::State& state) {
+    const auto files = EagerPictureFiles();
     for (auto _ : state) {
-        for (const auto& f : files) {
-            auto p = plat::DecodeImage(f);
-            if (p) bytes += p->rgba.size();
-            benchmark::DoNotOptimize(p);
-        }
+        TPictureDecodeQueue queue(files, 0, files.size());
+        std::vector<plat::Pixmap> kept;
+        kept.reserve(files.size());
+        for (size_t i = 0; i < files.size(); ++i)
+            if (auto p = queue.Next().second) kept.push_back(std::move(*p));
+        benchmark::DoNotOptimize(kept.data());
     }
-    state.SetBytesProcessed(int64_t(bytes));
+    state.counters["threads"] = double(std::max(1u, std::thread::hardware_concurrency()));
 }
-BENCHMARK(BM_PlatformDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllCoresDecodeAndKeep)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Headless, and the data set beside the bench folder unless told otherwise.
-    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-    ::setenv("ALSOFT_DRIVERS", "null", 0);
-    ::setenv("ZF_BUILD_DIR", (plat::ExecutableFolder() + "..").c_str(), 0);
+    BenchHeadless();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

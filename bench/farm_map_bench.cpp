@@ -2,6 +2,7 @@
 // layout with the collision mask, one logic tick and one drawn frame, each
 // beside the bare work underneath it (stamping the masks, calling each
 // object's logic, drawing each object's picture).
+#include "bench_data.h"
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
@@ -115,4 +116,10 @@ BENCHMARK(BM_DrawPicturesOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    BenchHeadless();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

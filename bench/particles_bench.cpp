@@ -1,5 +1,12 @@
-// A full particle pool, updated and drawn for one frame through the software
-// renderer at 1024x768.
+// Particles drawn for real through the software renderer at 1024x768: every
+// iteration presents its frame, so that each of SDL's batched copies is
+// carried out. Beside the time, frame_share is the part of a 60 Hz frame
+// (16.7 ms) the frame takes.
+#include "bench_data.h"
+#include "core/bezier.h"
+#include "core/effect_handler.h"
+#include "core/level_effects.h"
+#include "framework/logic_time.h"
 #include "particles/effects_library.h"
 #include "particles/effects_writer.h"
 #include "particles/particle_manager.h"
@@ -9,9 +16,23 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
+
+// Times the loop's bodies and reports their share of a frame.
+template <class Body>
+void RunFrames(benchmark::State& state, Body&& body) {
+    double ms = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        body();
+        ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["frame_share"] = ms / double(state.iterations()) / kFrameMs;
+}
 
 // Keeps the pool full: a burst of 5000 and a stream that refills it.
 const char* const kXml = R"(<effects version="1">
@@ -24,8 +45,7 @@ const char* const kXml = R"(<effects version="1">
   </effect>
 </effects>)";
 
-void BM_UpdateAndDrawFullPool(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
+void BM_FullPoolOf5000(benchmark::State& state) {
     if (!plat::Graphics({})) {
         state.SkipWithError("no graphics");
         return;
@@ -49,20 +69,133 @@ void BM_UpdateAndDrawFullPool(benchmark::State& state) {
     // Settle into a full pool with particles of every age.
     for (int i = 0; i < 240; ++i)
         manager->Update(std::chrono::microseconds(4167));
-
-    for (auto _ : state) {
+    RunFrames(state, [&] {
         // One frame of the game's loop: 60 frames a second of game time.
         manager->Update(std::chrono::microseconds(16667));
         plat::Cls();
         manager->DrawParticles(0.5f);
-        benchmark::ClobberMemory();
-    }
+        plat::Flip();
+    });
     state.counters["particles"] = manager->ParticleCount();
     manager.reset();
     plat::EndGraphics();
 }
-BENCHMARK(BM_UpdateAndDrawFullPool)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPoolOf5000)->Unit(benchmark::kMillisecond);
+
+plat::ImagePtr Picture(const std::string& name) {
+    auto pixels = plat::LoadPixmapFile(BenchBuildDir() + "/data/graphics/" + name + ".png");
+    if (!pixels) return nullptr;
+    auto image = plat::LoadImage(std::move(*pixels));
+    if (image) image->MidHandle();
+    return image;
+}
+
+// The busiest the level gets: the six shipped effects at once where their
+// users run them, each at its fullest, and three products flying into the
+// barn with their trails, over the farm. One frame drawn and shown.
+void BM_BusiestLevelScene(benchmark::State& state) {
+    if (!plat::Graphics({})) {
+        state.SkipWithError("no graphics");
+        return;
+    }
+    try {
+        LoadEffects(BenchBuildDir() + "/data/resources/");
+    } catch (...) {
+        state.SkipWithError("no effects library (is the data set built?)");
+        return;
+    }
+    const auto farm = Picture("background");
+    const auto hud = Picture("backgroundbottom");
+    const auto barnPicture = Picture("objBarn");
+    if (!farm || !hud || !barnPicture) {
+        state.SkipWithError("no pictures (is the data set built?)");
+        return;
+    }
+    plat::SeedRnd(5);
+    LogicDelta = 1.0f;
+
+    // The six effects in one manager of their own, as the HUD and the
+    // windows run them; each started so that it reaches its busiest moment
+    // (the tick count) together with the others.
+    struct Run {
+        std::shared_ptr<tlEffect>* effect;
+        float x0, y0, x1, y1, x2, y2, x3, y3; // a curve, or a point when x1 < 0
+        int ticks;
+    };
+    const Run runs[] = {
+        {&EffectFly, 260, 420, 330, 300, 646, 340, 646, 748, 55},
+        {&EffectEnd, 512, 384, -1, 0, 0, 0, 0, 0, 140},
+        {&EffectStar, 612, 387, -1, 0, 0, 0, 0, 0, 30},
+        {&EffectTrophy, 0, -100, 40, 730, 500, 680, 512, 634, 120},
+        {&EffectCombo, 650, 350, 765, 543, 665, 643, 500, 753, 110},
+        {&EffectHarvest, 600, 420, 450, 570, 165, 75, 165, 75, 100},
+    };
+    auto effects = CreateParticleManager(5000);
+    struct Live {
+        std::shared_ptr<tlEffect> effect;
+        TBezier curve;
+        bool moves;
+        int start;
+    };
+    std::vector<Live> live;
+    for (const Run& r : runs) {
+        Live l{nullptr, {}, r.x1 >= 0, 140 - r.ticks};
+        if (l.moves) l.curve.Init(r.x0, r.y0, r.x1, r.y1, r.x2, r.y2, r.x3, r.y3, 0.005f, 0, 0, 0);
+        l.effect = CopyEffect(*r.effect, effects);
+        l.effect->SetX(r.x0);
+        l.effect->SetY(r.y0);
+        live.push_back(std::move(l));
+    }
+    TEffectHandler handler;
+    const TEffectBarn barn{650, 250};
+    auto entry = [](const char* name) {
+        auto e = std::make_shared<MVImage>();
+        e->filename = name;
+        e->image = TGameImage::CreateFromImage(Picture(name), name, 1);
+        return e;
+    };
+    const char* products[] = {"containerMilkCan", "containerEggs", "containerBoxStrawberry"};
+    for (int tick = 0; tick < 140; ++tick) {
+        for (Live& l : live) {
+            if (tick == l.start) effects->addeffect(l.effect);
+            if (tick < l.start || !l.moves) continue;
+            float x = 0, y = 0;
+            l.curve.MovePoint(x, y);
+            l.effect->SetX(x);
+            l.effect->SetY(y);
+        }
+        if (tick == 95)
+            for (int slot = 0; slot < 3; ++slot)
+                handler.StartFlyToBarn(646.0f + 66 * slot, 748, float(int(barn.sx - 51)),
+                                       float(int(barn.sy + 50)), entry(products[slot]));
+        UpdateParticleManager(effects);
+        handler.Logic(0, &barn);
+    }
+    RunFrames(state, [&] {
+        plat::ResetDrawState();
+        plat::Cls();
+        plat::DrawImage(farm, 512, 360);
+        plat::DrawImage(barnPicture, barn.sx, barn.sy);
+        plat::DrawImage(hud, 512, 744);
+        handler.Draw();
+        DrawParticleManager(effects);
+        plat::Flip();
+    });
+    state.counters["particles"] = effects->ParticleCount() + handler.ParticleManager->ParticleCount();
+    if (std::getenv("ZF_BENCH_SHOTS")) plat::SavePng(plat::GrabScreen(), "busiest_level_scene.png");
+    effects.reset();
+    live.clear();
+    UnloadEffects();
+    plat::EndGraphics();
+}
+BENCHMARK(BM_BusiestLevelScene)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    BenchHeadless();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -9,6 +9,9 @@
 #include "framework/fatal_error.h"
 #include "framework/game.h"
 #include "framework/image_load.h"
+#include "framework/picture_decode_queue.h"
+
+int StartupDecodeWorkers = -1;
 
 namespace {
 
@@ -70,7 +73,19 @@ void LoadAllSounds() {
     }
 }
 
-void LoadAllImages() {
+std::unique_ptr<TPictureDecodeQueue> StartDecodingPictures() {
+    if (StartupDecodeWorkers == 0 || !ImageDB) return nullptr;
+    std::vector<std::string> paths;
+    MVImage probe;
+    for (const ImageRegistration& r : ImageRegistrations()) {
+        if (r.kind == ImageRegistrationKind::Registered) continue;
+        probe.filename = std::string(r.name);
+        paths.push_back(ImageDB->LoadPath(probe));
+    }
+    return std::make_unique<TPictureDecodeQueue>(std::move(paths), std::max(StartupDecodeWorkers, 0));
+}
+
+void LoadAllImages(TPictureDecodeQueue* decoded) {
     for (const ImageRegistration& r : ImageRegistrations()) {
         const std::string name(r.name);
         MVImagePtr entry;
@@ -79,10 +94,21 @@ void LoadAllImages() {
             entry = ImageDB->Add(name, -1, 1, IMAGE_TYPE_SINGLE, 0, 0, 1);
             break;
         case ImageRegistrationKind::Loaded:
-            entry = ImageDB->AddAndLoad(name, -1, 1);
+            if (!decoded) {
+                entry = ImageDB->AddAndLoad(name, -1, 1);
+                break;
+            }
+            entry = ImageDB->Add(name, -1, 1, IMAGE_TYPE_SINGLE, 0, 0, 1);
+            ImageDB->LoadFromPixels(*entry, decoded->Next().second);
             break;
         case ImageRegistrationKind::Strip:
-            entry = ImageDB->AddAndLoadAnimationFile(name, r.frameWidth, r.frameHeight, r.frameCount, -1, -1);
+            if (!decoded) {
+                entry =
+                    ImageDB->AddAndLoadAnimationFile(name, r.frameWidth, r.frameHeight, r.frameCount, -1, -1);
+                break;
+            }
+            entry = ImageDB->Add(name, -1, -1, IMAGE_TYPE_STRIP, r.frameWidth, r.frameHeight, r.frameCount);
+            ImageDB->LoadFromPixels(*entry, decoded->Next().second);
             break;
         }
         FillField(r.field, entry);

@@ -3,7 +3,14 @@
 #include "framework/banks.h"
 #include "platform/graphics.h"
 
+#include <memory>
 #include <string>
+
+class TPictureDecodeQueue;
+
+// Decode workers for the start-up load: -1 one per core, 0 none (each
+// picture is read as it is registered).
+extern int StartupDecodeWorkers;
 
 // Creates the image database and registers the pictures of the loading,
 // intro and title screens, the pointer, the paused picture and the sparkles;
@@ -11,9 +18,14 @@
 void LoadStartupImages();
 // Every sound into the sound bank, behind the loading bar (3 moves).
 void LoadAllSounds();
+// Starts decoding, on worker threads, the pictures that LoadAllImages loads
+// at once; nullptr when StartupDecodeWorkers is 0. Needs the image database.
+std::unique_ptr<TPictureDecodeQueue> StartDecodingPictures();
 // The 661 registrations of the image database, filling the catalogue, then
-// "credits" into the image bank; behind the loading bar (39 moves).
-void LoadAllImages();
+// "credits" into the image bank; behind the loading bar (39 moves). With a
+// queue from StartDecodingPictures the pictures come from it, in the same
+// order and with the same first error.
+void LoadAllImages(TPictureDecodeQueue* decoded = nullptr);
 // Wraps the picture under the upper-cased name, with its handle at its centre
 // (midHandle set) or top-left, into the bank (ImageBank when none); an entry
 // of that name is replaced.

@@ -137,6 +137,20 @@ int MVImageDB::LoadAnimation(MVImage& entry) {
     return 1;
 }
 
+int MVImageDB::LoadFromPixels(MVImage& entry, std::optional<plat::Pixmap> pixels) {
+    std::string ext;
+    const std::string path = LoadPath(entry, &ext);
+    if (entry.imageType == IMAGE_TYPE_STRIP) {
+        entry.image =
+            TGameImage::AnimFromPixels(std::move(pixels), path, entry.frameWidth, entry.frameHeight,
+                                       entry.animStart, entry.numAnimFrames, entry.flags, entry.tmidhandle);
+    } else {
+        entry.image = TGameImage::FromPixels(std::move(pixels), path, entry.flags, entry.tmidhandle);
+        entry.fileExt = ext;
+    }
+    return 1;
+}
+
 MVImagePtr MVImageDB::CloneAnimation(const MVImage& source) {
     auto entry = Add(source.filename, source.flags, source.tmidhandle, source.imageType, source.frameWidth,
                      source.frameHeight, source.numAnimFrames);

@@ -8,6 +8,7 @@
 #include "framework/game_image.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     int LoadAnimation(MVImage& entry);
     // A new entry of the same name and layout sharing the source's picture.
     MVImagePtr CloneAnimation(const MVImage& entry);
+    // Loads the entry, single picture or strip, from pixels already read
+    // from its LoadPath; fatal with the loaders' messages when there are none.
+    int LoadFromPixels(MVImage& entry, std::optional<plat::Pixmap> pixels);
     // Zeroes the first count values.
     static void SetAnimation(std::vector<int>& values, int count);
 

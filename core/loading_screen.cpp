@@ -53,7 +53,9 @@ void MVLoadingScreen::DrawLoading(int frame) {
 void MVLoadingScreen::MoveBar() {
     Progress();
     Draw();
-    plat::Flip(true);
+    // Not synced: waiting for the display at each of the bar's steps would be
+    // a large part of the start-up time.
+    plat::Flip(false);
 }
 
 void DrawLoadingBackground() {

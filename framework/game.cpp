@@ -202,9 +202,9 @@ void TGame::ReadKeys() {
     if (plat::KeyHit(PauseKey)) Paused = !Paused;
     if ((plat::KeyDown(plat::vk::LAlt) || plat::KeyDown(plat::vk::RAlt)) && plat::KeyHit(plat::vk::Return))
         ToggleFullScreen();
-    if (!IgnoreEscapeKey && plat::KeyHit(plat::vk::Escape)) {
+    if (!IgnoreEscapeKey && KeyHitChecked(plat::vk::Escape)) {
         EscapeSoundPlay();
-        if (CurrentTScreen) CurrentTScreen->EscapePressed();
+        if (CurrentTScreen) CurrentTScreen->SetEscDestination();
     }
     if (CurrentTScreen) CurrentTScreen->SpecificKeys();
 }
@@ -241,7 +241,11 @@ void TGame::ScreenChange() {
 
 void TGame::ChangeScreenTo(TScreen* screen, int fadeMs) {
     DestinationTScreen = screen;
-    if (Fade) GameFade.Init(fadeMs, 1, nullptr, 1);
+    if (!Fade) return;
+    // A running fade would ignore the fade-out, and without one the change
+    // never comes.
+    if (GameFade.Active) GameFade.Finish();
+    GameFade.Init(fadeMs, 1, nullptr, 1);
 }
 
 void TGame::ScreenDraw() {
@@ -266,8 +270,18 @@ void TGame::ScreenDraw() {
         plat::ResetDrawState();
         drawPaused();
     }
-    plat::Flip(false);
+    const bool vsync = plat::VsyncWaits();
+    plat::Flip(vsync);
     plat::Delay(3);
+    plat::DelayMicros(FramePacer.DelayAfterFrame(plat::MicroSecs(), vsync));
+}
+
+int KeyHitChecked(int code) {
+    return plat::KeyHit(code);
+}
+
+bool KeyDownChecked(int code) {
+    return plat::KeyDown(code);
 }
 
 // --- Sound and music -------------------------------------------------------

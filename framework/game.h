@@ -2,6 +2,7 @@
 // The framework's game object: data paths, settings, sound channels, music,
 // the fixed-rate main loop, screens and fades, pause and suspension.
 #include "framework/fixed_rate_logic.h"
+#include "framework/frame_pacer.h"
 #include "framework/game_fade.h"
 #include "framework/ini_file.h"
 #include "framework/mouse_pointer.h"
@@ -56,7 +57,7 @@ public:
     // One logic tick: -1 ends the program, 0 when skipped, 1 otherwise.
     virtual int LogicWrapper();
     // Draws the current screen, the pointer, the paused overlay and the fade,
-    // then flips and sleeps 3 ms.
+    // then flips, sleeps 3 ms and waits for the next frame's turn.
     void ScreenDraw();
     // Drains system events: window close, focus.
     void DoPeekEvent();
@@ -100,6 +101,7 @@ public:
     TScreen* DestinationTScreen = nullptr;
     TGameFade GameFade;
     TFixedRateLogic FixedRateLogic;
+    TFramePacer FramePacer;
     TMousePointer Mouse;
     TChannelArray Channels;
 
@@ -156,3 +158,7 @@ extern TGame* Game;
 // The framework's exit screen: made the destination, it ends the program
 // through the normal way out once the fade to it is over.
 TScreen* ExitScreen();
+// Key queries of the screens and windows: a hit is consumed by the query, so
+// an Escape a window read is not dispatched to the screen as well.
+int KeyHitChecked(int code);
+bool KeyDownChecked(int code);

@@ -14,14 +14,25 @@ std::shared_ptr<TGameImage> TGameImage::CreateFromImage(plat::ImagePtr picture, 
 }
 
 std::shared_ptr<TGameImage> TGameImage::Load(const std::string& path, int flags, int midHandle) {
-    return CreateFromImage(LoadImageOrFail(path, flags), path, midHandle);
+    return FromPixels(ReadPicture(path), path, flags, midHandle);
+}
+
+std::shared_ptr<TGameImage> TGameImage::FromPixels(std::optional<plat::Pixmap> pixels,
+                                                   const std::string& path, int flags, int midHandle) {
+    return CreateFromImage(ImageOrFail(std::move(pixels), path, flags), path, midHandle);
 }
 
 std::shared_ptr<TGameImage> TGameImage::LoadAnim(const std::string& path, int frameWidth, int frameHeight,
                                                  int first, int count, int flags, int midHandle) {
-    auto pixels = plat::LoadPixmapFile(ResolvePathNoCase(path));
+    return AnimFromPixels(ReadPicture(path), path, frameWidth, frameHeight, first, count, flags, midHandle);
+}
+
+std::shared_ptr<TGameImage> TGameImage::AnimFromPixels(std::optional<plat::Pixmap> pixels,
+                                                       const std::string& path, int frameWidth,
+                                                       int frameHeight, int first, int count, int flags,
+                                                       int midHandle) {
     plat::ImagePtr strip;
-    if (pixels) strip = plat::LoadAnimImage(*pixels, frameWidth, frameHeight, first, count, flags);
+    if (pixels) strip = plat::LoadAnimImage(std::move(*pixels), frameWidth, frameHeight, first, count, flags);
     if (!strip) FatalError("Error loading anim bitmap " + path);
     return CreateFromImage(std::move(strip), path, midHandle);
 }

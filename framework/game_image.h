@@ -3,6 +3,7 @@
 #include "platform/graphics.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class TGameImage {
@@ -13,6 +14,13 @@ public:
     // "Error loading anim bitmap " + path when missing or too small.
     static std::shared_ptr<TGameImage> LoadAnim(const std::string& path, int frameWidth, int frameHeight,
                                                 int first, int count, int flags = -1, int midHandle = 1);
+    // The same two from pixels already read from path (see ReadPicture).
+    static std::shared_ptr<TGameImage> FromPixels(std::optional<plat::Pixmap> pixels, const std::string& path,
+                                                  int flags = -1, int midHandle = 1);
+    static std::shared_ptr<TGameImage> AnimFromPixels(std::optional<plat::Pixmap> pixels,
+                                                      const std::string& path, int frameWidth,
+                                                      int frameHeight, int first, int count, int flags = -1,
+                                                      int midHandle = 1);
     // Wraps a picture that is already loaded.
     static std::shared_ptr<TGameImage> CreateFromImage(plat::ImagePtr picture, const std::string& name,
                                                        int midHandle = 1);

@@ -16,15 +16,22 @@ std::string ResolvePathNoCase(const std::string& path) {
     return path;
 }
 
+std::optional<plat::Pixmap> ReadPicture(const std::string& path) {
+    return plat::LoadPixmapFile(ResolvePathNoCase(path));
+}
+
 plat::ImagePtr LoadImageIfExists(const std::string& path, int flags) {
-    const std::string real = ResolvePathNoCase(path);
-    auto pixels = plat::LoadPixmapFile(real);
+    auto pixels = ReadPicture(path);
     if (!pixels) return nullptr;
     return plat::LoadImage(std::move(*pixels), flags);
 }
 
-plat::ImagePtr LoadImageOrFail(const std::string& path, int flags) {
-    auto image = LoadImageIfExists(path, flags);
+plat::ImagePtr ImageOrFail(std::optional<plat::Pixmap> pixels, const std::string& path, int flags) {
+    plat::ImagePtr image = pixels ? plat::LoadImage(std::move(*pixels), flags) : nullptr;
     if (!image) FatalError("Error loading bitmap " + path);
     return image;
+}
+
+plat::ImagePtr LoadImageOrFail(const std::string& path, int flags) {
+    return ImageOrFail(ReadPicture(path), path, flags);
 }

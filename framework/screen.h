@@ -20,8 +20,9 @@ public:
     virtual void Kill();
     // The screen's own keys, handled by the game object's ReadKeys.
     virtual void SpecificKeys() {}
-    // Escape, when the game object's own handling is on.
-    virtual void EscapePressed() {}
+    // Escape, when the game object's own handling is on (IgnoreEscapeKey 0).
+    // The return value is kept for screens that report what they did.
+    virtual int SetEscDestination() { return 0; }
 
     // Loads the background picture from the image folder; fatal when missing.
     void ImageLoad(const std::string& file, int flags = -1, int midHandle = 1);

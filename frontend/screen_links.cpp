@@ -5,8 +5,6 @@
 #include "farm/game_play.h"
 #include "framework/game.h"
 
-TScreen* FrontendGameScreen = nullptr;
-
 void PlayScreenMusic(const std::string& name) {
     if (!MorvaneGame) return;
     MorvaneGame->MusicStreamLoad(name, 1);

@@ -1,12 +1,10 @@
 #pragma once
-// The screens the front end hands over to that live above it (the game
-// screen) are set by start-up; and the way every front-end screen is left.
+// The ways a front-end screen is left: its music, its fade-out, and the hand
+// back to the campaign.
+#include "core/screens.h"
 #include "framework/screen.h"
 
 #include <string>
-
-// The game screen as a framework screen; set by start-up.
-extern TScreen* FrontendGameScreen;
 
 // Plays a screen's music from the start, looping.
 void PlayScreenMusic(const std::string& name);

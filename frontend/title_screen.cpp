@@ -632,7 +632,7 @@ int TTitleScreen::StartNewGame(int skipCheck, int toggleChoice) {
     Game->Mouse.Off();
     Game->Mouse.ParticleList.clear();
     Game->Mouse.ParticleFunc = nullptr;
-    FadeOutToScreen(FrontendGameScreen, 500);
+    FadeOutToScreen(GameScreenBase, 500);
     GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
     GamePlay->HasBeenSetToNextScreen = 0;
     LoadingSaveGame = 0;
@@ -685,7 +685,7 @@ int TTitleScreen::ContinueOldGame(int mode, int screenIndex) {
     Game->Mouse.Off();
     Game->Mouse.ParticleList.clear();
     Game->Mouse.ParticleFunc = nullptr;
-    FadeOutToScreen(FrontendGameScreen, 500);
+    FadeOutToScreen(GameScreenBase, 500);
     GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
     CurrentPlayer->Load();
     CurrentSaveData->hasUnsavedGameplay = 1;

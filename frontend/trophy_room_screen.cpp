@@ -12,13 +12,13 @@ void TTrophyRoomScreen::Logic() {
     if (Game->DestinationTScreen) return;
     switch (ReturnScreen) {
     case 2:
-        FadeOutToScreen(FrontendGameScreen, 0);
+        FadeOutToScreen(GameScreenBase, 0);
         if (GamePlay) GamePlay->forcePlayMusic = 1;
         Game->SpeechOn();
         break;
     case 3:
         HandBackToCampaign();
-        FadeOutToScreen(FrontendGameScreen, 0);
+        FadeOutToScreen(GameScreenBase, 0);
         break;
     default:
         FadeOutToScreen(GameTitleScreen, 0);

@@ -21,6 +21,7 @@
 #include "framework/fatal_error.h"
 #include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
+#include "frontend/competition_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/options_window.h"
 #include "frontend/screen_links.h"
@@ -67,6 +68,7 @@ struct Singletons {
     std::unique_ptr<TMapScreen> mapScreen;
     std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
     std::unique_ptr<TOptionsWindow> optionsWindow;
+    std::unique_ptr<TCompetitionScreen> competitionScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
     std::unique_ptr<TMorvaneGame> game;
@@ -141,7 +143,8 @@ void CreateSingletons() {
     };
     g_own.optionsWindow = std::make_unique<TOptionsWindow>();
     OptionsWindow = g_own.optionsWindow.get();
-    FrontendGameScreen = GameScreen;
+    g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
+    CompetitionScreen = g_own.competitionScreen.get();
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -203,7 +206,8 @@ void DestroySingletons() {
     TrophyRoomScreen = nullptr;
     TrophyRoomThenNextScreen = nullptr;
     OptionsWindow = nullptr;
-    FrontendGameScreen = nullptr;
+
+    CompetitionScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;
@@ -438,8 +442,20 @@ void QuitGame(int saveGame, int exitCode) {
     plat::AppEnd(exitCode);
 }
 
+// Without a display SDL would fall back to a driver that draws unseen, and the
+// game would run for ever where nobody can see or close it. Checked before
+// anything is written: the error log is the one file this leaves.
+void RefuseToRunWithoutADisplay() {
+    const std::string reason = plat::NoDisplayReason();
+    if (reason.empty()) return;
+    SetErrorLogFolder(plat::UserDataFolder() + kSubPath + "/");
+    HandleFatalException(reason);
+    plat::AppEnd(kFatalExitCode);
+}
+
 void GameMain() {
     CreateSingletons();
+    RefuseToRunWithoutADisplay();
     std::string lockProblem;
     switch (plat::AcquireSingleInstance(kTitle, &lockProblem)) {
     case plat::InstanceLock::Acquired:

@@ -4,6 +4,7 @@
 #include "core/loading_screen.h"
 #include "core/screens.h"
 #include "framework/game.h"
+#include "framework/picture_decode_queue.h"
 #include "frontend/title_screen.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -22,8 +23,12 @@ void TLoadScreen::Draw() {
     plat::AutoMidHandle(true);
     GameLoadingScreen->Draw();
     GameLoadingScreen->MoveBar();
-    LoadAllSounds();
-    LoadAllImages();
+    {
+        // The pictures decode on every core while the sounds load here.
+        const auto pictures = StartDecodingPictures();
+        LoadAllSounds();
+        LoadAllImages(pictures.get());
+    }
     GameLoadingScreen->MoveBar();
     GameTitleScreen->Load();
     GameTitleScreen->Start();

@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,17 @@ void tlParticleManager::DrawParticles(float tween) const {
     if (particles_.empty()) return;
     const float t = std::clamp(tween, 0.0f, 1.0f);
     DrawStateKeeper keep;
+    // Consecutive particles of one picture, frame and blend go to the
+    // renderer together, in their order.
+    std::vector<plat::Sprite> run;
+    plat::Image* runImage = nullptr;
+    int runFrame = 0;
+    plat::Blend runBlend = plat::Blend::Alpha;
+    auto flush = [&] {
+        if (runImage && !run.empty())
+            plat::DrawSprites(*runImage, runFrame, runBlend, run.data(), run.size());
+        run.clear();
+    };
     for (const tlParticle& p : particles_) {
         // An effect with particles left is dead only when hard-killed.
         if (p.effect->Hidden() || p.effect->dead()) continue;
@@ -69,14 +81,23 @@ void tlParticleManager::DrawParticles(float tween) const {
         const float life = p.LifeAt(t);
         const float alpha = Lerp(e.alphaStart, e.alphaEnd, life);
         if (alpha <= 0.0f) continue;
-        const float size = Lerp(p.sizeStart, p.sizeEnd, life);
-        plat::SetBlend(e.blend == tlBlendMode::Light ? plat::Blend::Light : plat::Blend::Alpha);
-        plat::SetColor(LerpChannel(e.colorStart.r, e.colorEnd.r, life),
-                       LerpChannel(e.colorStart.g, e.colorEnd.g, life),
-                       LerpChannel(e.colorStart.b, e.colorEnd.b, life));
-        plat::SetAlpha(alpha);
-        plat::SetScale(size, size);
-        plat::SetRotation(Lerp(p.prevRotation, p.rotation, t));
-        plat::DrawImage(*image, Lerp(p.prevX, p.x, t), Lerp(p.prevY, p.y, t), p.frame);
+        const plat::Blend blend = e.blend == tlBlendMode::Light ? plat::Blend::Light : plat::Blend::Alpha;
+        if (image != runImage || p.frame != runFrame || blend != runBlend) {
+            flush();
+            runImage = image;
+            runFrame = p.frame;
+            runBlend = blend;
+        }
+        plat::Sprite s;
+        s.x = Lerp(p.prevX, p.x, t);
+        s.y = Lerp(p.prevY, p.y, t);
+        s.scale = Lerp(p.sizeStart, p.sizeEnd, life);
+        s.rotation = Lerp(p.prevRotation, p.rotation, t);
+        s.r = uint8_t(LerpChannel(e.colorStart.r, e.colorEnd.r, life));
+        s.g = uint8_t(LerpChannel(e.colorStart.g, e.colorEnd.g, life));
+        s.b = uint8_t(LerpChannel(e.colorStart.b, e.colorEnd.b, life));
+        s.alpha = alpha;
+        run.push_back(s);
     }
+    flush();
 }

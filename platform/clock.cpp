@@ -10,10 +10,19 @@ namespace {
 
 ClockSource* g_source = nullptr;
 
+std::chrono::steady_clock::time_point Start() {
+    static const auto start = std::chrono::steady_clock::now();
+    return start;
+}
+
 int64_t SteadyMs() {
     using namespace std::chrono;
-    static const auto start = steady_clock::now();
-    return duration_cast<milliseconds>(steady_clock::now() - start).count();
+    return duration_cast<milliseconds>(steady_clock::now() - Start()).count();
+}
+
+int64_t SteadyUs() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now() - Start()).count();
 }
 
 std::mt19937_64& Generator() {
@@ -25,6 +34,10 @@ std::mt19937_64& Generator() {
 
 int64_t MilliSecs() {
     return g_source ? g_source->NowMs() : SteadyMs();
+}
+
+int64_t MicroSecs() {
+    return g_source ? g_source->NowUs() : SteadyUs();
 }
 
 void SetClockSource(ClockSource* source) {
@@ -41,8 +54,16 @@ LocalDateTime LocalNow() {
 }
 
 void Delay(int ms) {
-    if (g_source || ms <= 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    DelayMicros(int64_t(ms) * 1000);
+}
+
+void DelayMicros(int64_t us) {
+    if (us <= 0) return;
+    if (g_source) {
+        g_source->SleepUs(us);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
 void SeedRnd(int64_t seed) {

@@ -8,6 +8,8 @@ namespace plat {
 
 // Milliseconds of steady time since an arbitrary start (64-bit, never wraps).
 int64_t MilliSecs();
+// The same clock in microseconds, for pacing frames finer than a millisecond.
+int64_t MicroSecs();
 
 // A local calendar date and time, to the second (month and day from 1,
 // hour 0-23).
@@ -21,6 +23,9 @@ class ClockSource {
 public:
     virtual ~ClockSource() = default;
     virtual int64_t NowMs() = 0;
+    virtual int64_t NowUs() { return NowMs() * 1000; }
+    // What a sleep does to this clock; a hand-stepped clock ignores it.
+    virtual void SleepUs(int64_t) {}
     // The local date and time; nullopt leaves it to the system clock.
     virtual std::optional<LocalDateTime> LocalNow() { return std::nullopt; }
 };
@@ -30,8 +35,10 @@ void SetClockSource(ClockSource* source);
 // The local date and time now, from the clock source when it gives one.
 LocalDateTime LocalNow();
 
-// Sleeps for the given time; a fake clock source makes this a no-op.
+// Sleeps for the given time; an installed clock source decides what a sleep
+// means (for a hand-stepped one, nothing).
 void Delay(int ms);
+void DelayMicros(int64_t us);
 
 // Seeds the game's random generator (deterministic for a given seed).
 void SeedRnd(int64_t seed);

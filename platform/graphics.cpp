@@ -1,10 +1,13 @@
 #include "platform/graphics.h"
 
+#include "platform/renderer_choice.h"
 #include "platform/sdl_video.h"
+#include "platform/sprite_raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -28,11 +31,16 @@ unsigned g_contentGeneration = 1;
 struct Context {
     SdlPtr<SDL_Window> window;
     SdlPtr<SDL_Renderer> renderer;
-    SdlPtr<SDL_Texture> screen; // the virtual screen every draw goes to
+    SdlPtr<SDL_Texture> screen; // the virtual screen, drawn to when the window needs scaling
     bool videoInit = false;
     int width = 1024, height = 768;
     bool fullScreen = false;
-    int vsync = -1; // unknown until the first Flip
+    int vsync = -1;          // unknown until the first Flip
+    bool vsyncWaits = false; // the renderer's vsync really waits for the display
+    // Draws go straight to the window: its back buffer keeps its pixels from
+    // frame to frame (the software renderer) and is the virtual screen's size.
+    bool direct = false;
+    bool software = false;
     bool mouseShown = true;
     std::string title = "Zindle Farm";
 
@@ -134,6 +142,18 @@ SdlPtr<SDL_Texture> MakeSdlTexture(const Pixmap& pixels, bool filtered, bool mas
     return tex;
 }
 
+// Points the renderer at what this frame is drawn to: the window itself when
+// it shows the virtual screen unscaled and keeps its pixels, else the screen
+// texture that Flip scales into the window.
+void BindDrawTarget() {
+    SDL_Renderer* r = g_ctx.renderer.get();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    g_ctx.direct = g_ctx.software && ow == g_ctx.width && oh == g_ctx.height;
+    SDL_SetRenderTarget(r, g_ctx.direct ? nullptr : g_ctx.screen.get());
+    ApplyClip();
+}
+
 bool MakeScreenTexture() {
     g_ctx.screen.reset(SDL_CreateTexture(g_ctx.renderer.get(), SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, g_ctx.width, g_ctx.height));
@@ -144,8 +164,52 @@ bool MakeScreenTexture() {
     SDL_SetTextureBlendMode(g_ctx.screen.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(g_ctx.renderer.get(), 0, 0, 0, 255);
     SDL_RenderClear(g_ctx.renderer.get());
-    ApplyClip();
+    BindDrawTarget();
+    SDL_RenderClear(g_ctx.renderer.get());
     return true;
+}
+
+const char* UserSetting(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+}
+
+// SDL's stand-ins for a display: they draw, but nobody sees it.
+bool UnseenDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// The GL_RENDERER string of an OpenGL renderer, "" for any other.
+std::string GlRendererString(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return "";
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* text = getString(kGlRenderer);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+SDL_Window* CreateWindow(const GraphicsOptions& options) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            options.width, options.height, flags);
+}
+
+// Whether vsync on this renderer makes a present wait for the display. SDL's
+// software renderer only imitates it with a coarse sleep, which the game's
+// own pacing does better.
+bool ProbeVsync(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+    if (SDL_RenderSetVSync(renderer, 1) != 0) return false;
+    SDL_GetRendererInfo(renderer, &info);
+    const bool waits = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_RenderSetVSync(renderer, 0);
+    return waits;
 }
 
 struct Box {
@@ -222,6 +286,9 @@ Image::Image(Pixmap pixels, int frameWidth, int frameHeight, int frameCount, int
     } else {
         const int fit = (pixels_.width / frameWidth_) * (pixels_.height / frameHeight_);
         frameCount_ = std::min(frameCount_, fit);
+        opaque_ = true;
+        for (size_t i = 3; i < pixels_.rgba.size() && opaque_; i += 4)
+            opaque_ = pixels_.rgba[i] == 255;
     }
     textures_.resize(size_t(frameCount_));
 }
@@ -285,6 +352,15 @@ ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count,
     return image;
 }
 
+ImagePtr LoadAnimImage(Pixmap&& pixels, int w, int h, int first, int count, int flags) {
+    if (w <= 0 || h <= 0 || first != 0 || count <= 0 || int64_t(pixels.width) != int64_t(w) * count ||
+        pixels.height != h)
+        return LoadAnimImage(static_cast<const Pixmap&>(pixels), w, h, first, count, flags);
+    auto image = std::make_shared<Image>(std::move(pixels), w, h, count, flags);
+    if (g_autoMidHandle) image->MidHandle();
+    return image;
+}
+
 void AutoMidHandle(bool on) {
     g_autoMidHandle = on;
 }
@@ -306,6 +382,20 @@ void Context::Close() {
         videoInit = false;
     }
     vsync = -1;
+    vsyncWaits = direct = software = false;
+}
+
+std::string NoDisplayReason() {
+    if (UserSetting("SDL_VIDEODRIVER")) return "";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string reason;
+    if (UnseenDriver(driver))
+        reason = "no display: neither DISPLAY nor WAYLAND_DISPLAY names one, so the game window could not be "
+                 "shown (set SDL_VIDEODRIVER=" +
+                 std::string(driver) + " to run without a display)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return reason;
 }
 
 bool Graphics(const GraphicsOptions& options) {
@@ -317,40 +407,89 @@ bool Graphics(const GraphicsOptions& options) {
         return false;
     }
     g_ctx.videoInit = true;
+    if (!UserSetting("SDL_VIDEODRIVER") && UnseenDriver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "Graphics: no display\n");
+        g_ctx.Close();
+        return false;
+    }
     g_ctx.width = options.width;
     g_ctx.height = options.height;
     g_ctx.fullScreen = options.fullScreen;
     g_ctx.title = options.title;
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    g_ctx.window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags));
+    g_ctx.window.reset(CreateWindow(options));
     if (!g_ctx.window) {
         std::fprintf(stderr, "Graphics: %s\n", SDL_GetError());
         g_ctx.Close();
         return false;
     }
-    // A hardware renderer where there is one; the software renderer always
-    // works (also on the dummy video driver) and renders to textures too.
-    const Uint32 tries[] = {SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
-    for (Uint32 rflags : tries) {
-        g_ctx.renderer.reset(SDL_CreateRenderer(g_ctx.window.get(), -1, rflags));
-        if (!g_ctx.renderer) continue;
+    // A hardware renderer where there is one, unless it is a CPU rasteriser
+    // in disguise; the software renderer always works (also on the dummy
+    // video driver) and renders to textures too.
+    g_ctx.renderer.reset(
+        SDL_CreateRenderer(g_ctx.window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (g_ctx.renderer) {
         ++g_rendererGeneration;
-        if (MakeScreenTexture()) break;
-        g_ctx.renderer.reset();
-        ++g_rendererGeneration;
+        const RendererChoice choice =
+            ChooseRenderer(GlRendererString(g_ctx.renderer.get()), UserSetting("SDL_RENDER_DRIVER"),
+                           UserSetting("SDL_FRAMEBUFFER_ACCELERATION"));
+        if (choice.kind == RendererKind::Software) {
+            // A fresh window: the GL one would keep presenting through GL.
+            g_ctx.renderer.reset();
+            ++g_rendererGeneration;
+            g_ctx.window.reset();
+            if (choice.unacceleratedFramebuffer) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            g_ctx.window.reset(CreateWindow(options));
+            if (!g_ctx.window) {
+                std::fprintf(stderr, "Graphics: %s\n", SDL_GetError());
+                g_ctx.Close();
+                return false;
+            }
+        } else if (!MakeScreenTexture()) {
+            g_ctx.renderer.reset();
+            ++g_rendererGeneration;
+        }
+    }
+    if (!g_ctx.renderer) {
+        g_ctx.renderer.reset(
+            SDL_CreateRenderer(g_ctx.window.get(), -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+        if (g_ctx.renderer) {
+            ++g_rendererGeneration;
+            if (!MakeScreenTexture()) {
+                g_ctx.renderer.reset();
+                ++g_rendererGeneration;
+            }
+        }
     }
     if (!g_ctx.renderer) {
         std::fprintf(stderr, "Graphics: no renderer: %s\n", SDL_GetError());
         g_ctx.Close();
         return false;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(g_ctx.renderer.get(), &info);
+    g_ctx.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    g_ctx.vsyncWaits = ProbeVsync(g_ctx.renderer.get());
+    g_ctx.vsync = 0;
+    BindDrawTarget();
+    SDL_ShowWindow(g_ctx.window.get());
     SDL_ShowCursor(g_ctx.mouseShown ? SDL_ENABLE : SDL_DISABLE);
     ResetDrawState();
     g_state.clsR = g_state.clsG = g_state.clsB = 0;
     return true;
+}
+
+bool VsyncWaits() {
+    return Ready() && g_ctx.vsyncWaits;
+}
+
+bool DrawingStraightToWindow() {
+    return Ready() && g_ctx.direct;
+}
+
+std::string RendererName() {
+    SDL_RendererInfo info{};
+    if (!Ready() || SDL_GetRendererInfo(g_ctx.renderer.get(), &info) != 0 || !info.name) return "";
+    return info.name;
 }
 
 void EndGraphics() {
@@ -382,20 +521,22 @@ void Flip(bool sync) {
         SDL_RenderSetVSync(r, sync ? 1 : 0); // not every renderer can; then it simply does not wait
         g_ctx.vsync = int(sync);
     }
-    SDL_SetRenderTarget(r, nullptr);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
-    const Box box = Letterbox(ow, oh, g_ctx.width, g_ctx.height);
-    // Whole multiples stay sharp; other sizes are smoothed.
-    const bool whole = box.w % g_ctx.width == 0 && box.h % g_ctx.height == 0;
-    SDL_SetTextureScaleMode(g_ctx.screen.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const SDL_Rect dst{box.x, box.y, box.w, box.h};
-    SDL_RenderCopy(r, g_ctx.screen.get(), nullptr, &dst);
+    if (!g_ctx.direct) {
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(r, &ow, &oh);
+        const Box box = Letterbox(ow, oh, g_ctx.width, g_ctx.height);
+        // Whole multiples stay sharp; other sizes are smoothed.
+        const bool whole = box.w % g_ctx.width == 0 && box.h % g_ctx.height == 0;
+        SDL_SetTextureScaleMode(g_ctx.screen.get(), whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const SDL_Rect dst{box.x, box.y, box.w, box.h};
+        SDL_RenderCopy(r, g_ctx.screen.get(), nullptr, &dst);
+    }
     SDL_RenderPresent(r);
-    SDL_SetRenderTarget(r, g_ctx.screen.get());
-    ApplyClip();
+    // The window may have changed size since: the next frame goes where it fits.
+    BindDrawTarget();
 }
 
 Pixmap GrabScreen() {
@@ -459,6 +600,8 @@ void OnRenderReset(bool device) {
         ++g_contentGeneration;
         // The screen texture lost its pixels too; make it afresh.
         if (!MakeScreenTexture()) std::fprintf(stderr, "Graphics: %s\n", SDL_GetError());
+    } else {
+        BindDrawTarget();
     }
 }
 
@@ -580,12 +723,17 @@ bool ViewportEmpty() {
 // Draws a texture (or its part src) over the local rectangle (x0, y0)-(x1, y1)
 // around the point (tx, ty), through the scale and rotation of the state.
 void DrawTextureQuad(SDL_Texture* tex, const SDL_Rect* src, float x0, float y0, float x1, float y1, float tx,
-                     float ty) {
+                     float ty, bool opaque) {
     const Uint8 alpha = EffectiveAlpha();
     if (alpha == 0 && g_state.blend != Blend::Solid && g_state.blend != Blend::Shade) return;
     SDL_SetTextureColorMod(tex, Uint8(g_state.r), Uint8(g_state.g), Uint8(g_state.b));
     SDL_SetTextureAlphaMod(tex, alpha);
-    SDL_SetTextureBlendMode(tex, SdlBlend(g_state.blend));
+    // An opaque picture drawn fully opaque and upright gives the same pixels
+    // copied as blended, at a fraction of the cost (turned, its corners are
+    // transparent).
+    const bool copy = opaque && alpha == 255 && g_state.rotation == 0 &&
+                      (g_state.blend == Blend::Alpha || g_state.blend == Blend::Mask);
+    SDL_SetTextureBlendMode(tex, copy ? SDL_BLENDMODE_NONE : SdlBlend(g_state.blend));
     const float ax = x0 * g_state.scaleX, bx = x1 * g_state.scaleX;
     const float ay = y0 * g_state.scaleY, by = y1 * g_state.scaleY;
     const float left = std::min(ax, bx), top = std::min(ay, by);
@@ -606,7 +754,7 @@ void DrawTextureQuad(SDL_Texture* tex, const SDL_Rect* src, float x0, float y0, 
 SDL_Texture* TextureFor(Image& image, int frame) {
     Texture* t = image.FrameTexture(frame);
     if (!t) return nullptr;
-    if (g_state.blend != Blend::Mask) return t->Plain();
+    if (g_state.blend != Blend::Mask || image.Opaque()) return t->Plain();
     return t->Masked(image, frame);
 }
 
@@ -667,7 +815,7 @@ void DrawImage(Image& image, float x, float y, int frame) {
     if (!tex) return;
     const float x0 = -image.HandleX(), y0 = -image.HandleY();
     DrawTextureQuad(tex, nullptr, x0, y0, x0 + float(image.Width()), y0 + float(image.Height()),
-                    x + g_state.originX, y + g_state.originY);
+                    x + g_state.originX, y + g_state.originY, image.Opaque());
 }
 
 void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx, float sy, float sw,
@@ -686,7 +834,7 @@ void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx
     // A clamped source shrinks the drawn rectangle in proportion.
     const float lx0 = (fx0 - sx) * w / sw, ly0 = (fy0 - sy) * h / sh;
     const float lx1 = (fx1 - sx) * w / sw, ly1 = (fy1 - sy) * h / sh;
-    DrawTextureQuad(tex, &src, lx0, ly0, lx1, ly1, x + g_state.originX, y + g_state.originY);
+    DrawTextureQuad(tex, &src, lx0, ly0, lx1, ly1, x + g_state.originX, y + g_state.originY, image.Opaque());
 }
 
 void DrawImageRect(Image& image, float x, float y, float w, float h, int frame) {
@@ -694,7 +842,72 @@ void DrawImageRect(Image& image, float x, float y, float w, float h, int frame) 
     SDL_Texture* tex = TextureFor(image, frame);
     if (!tex) return;
     const float x0 = -image.HandleX(), y0 = -image.HandleY();
-    DrawTextureQuad(tex, nullptr, x0, y0, x0 + w, y0 + h, x + g_state.originX, y + g_state.originY);
+    DrawTextureQuad(tex, nullptr, x0, y0, x0 + w, y0 + h, x + g_state.originX, y + g_state.originY,
+                    image.Opaque());
+}
+
+namespace {
+
+// The window surface the software renderer is drawing this frame into, when
+// its pixels are 32 bits of 8-bit channels that our own sprite code can blend.
+SDL_Surface* RasterSurface() {
+    if (!g_ctx.direct || !g_ctx.software) return nullptr;
+    SDL_Surface* surface = SDL_GetWindowSurface(g_ctx.window.get());
+    if (!surface || !surface->format || surface->format->BytesPerPixel != 4 || surface->format->Rloss != 0 ||
+        surface->format->Gloss != 0 || surface->format->Bloss != 0)
+        return nullptr;
+    return surface;
+}
+
+} // namespace
+
+void DrawSprites(Image& image, int frame, Blend blend, const Sprite* sprites, size_t count) {
+    if (!Ready() || ViewportEmpty() || count == 0 || frame < 0 || frame >= image.Frames()) return;
+    if (blend == Blend::Alpha || blend == Blend::Light) {
+        if (SDL_Surface* surface = RasterSurface()) {
+            // What the renderer has queued lies below the sprites.
+            SDL_RenderFlush(g_ctx.renderer.get());
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+            RasterTarget target;
+            target.pixels = static_cast<uint8_t*>(surface->pixels);
+            target.pitch = surface->pitch;
+            target.width = surface->w;
+            target.height = surface->h;
+            target.rShift = surface->format->Rshift;
+            target.gShift = surface->format->Gshift;
+            target.bShift = surface->format->Bshift;
+            target.clipX0 = g_state.vpX;
+            target.clipY0 = g_state.vpY;
+            target.clipX1 = g_state.vpX + g_state.vpW;
+            target.clipY1 = g_state.vpY + g_state.vpH;
+            const Pixmap& pixels = image.Pixels();
+            const int across = pixels.width / image.Width();
+            RasterSource source;
+            source.rgba = pixels.At((frame % across) * image.Width(), (frame / across) * image.Height());
+            source.stride = pixels.width * 4;
+            source.width = image.Width();
+            source.height = image.Height();
+            source.handleX = image.HandleX();
+            source.handleY = image.HandleY();
+            RasteriseSprites(target, source, blend == Blend::Light, g_state.originX, g_state.originY, sprites,
+                             count);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            return;
+        }
+    }
+    // Elsewhere one by one through the renderer.
+    const DrawState saved = g_state;
+    SetBlend(blend);
+    for (size_t i = 0; i < count; ++i) {
+        const Sprite& sp = sprites[i];
+        SetColor(sp.r, sp.g, sp.b);
+        SetAlpha(sp.alpha);
+        g_state.scaleX = g_state.scaleY = sp.scale;
+        g_state.rotation = sp.rotation;
+        UpdateMatrix();
+        DrawImage(image, sp.x, sp.y, frame);
+    }
+    g_state = saved;
 }
 
 void DrawRect(float x, float y, float w, float h) {

@@ -43,6 +43,9 @@ public:
     }
     void MidHandle() { SetHandle(frameWidth_ / 2.0f, frameHeight_ / 2.0f); }
     const Pixmap& Pixels() const { return pixels_; }
+    // Every pixel fully covers what lies below (no alpha, or a JPEG): such a
+    // picture is copied rather than blended.
+    bool Opaque() const { return opaque_; }
     // One frame's pixels, cut from the strip (frames run left to right, then
     // down).
     Pixmap FramePixels(int frame) const;
@@ -56,6 +59,7 @@ private:
     Pixmap pixels_;
     int frameWidth_, frameHeight_, frameCount_, flags_;
     float handleX_ = 0, handleY_ = 0;
+    bool opaque_ = false;
     std::vector<std::unique_ptr<Texture>> textures_;
 };
 using ImagePtr = std::shared_ptr<Image>;
@@ -66,6 +70,9 @@ ImagePtr LoadImage(Pixmap pixels, int flags = kImageFlagsDefault);
 // the picture is too small for them.
 ImagePtr LoadAnimImage(const Pixmap& pixels, int w, int h, int first, int count,
                        int flags = kImageFlagsDefault);
+// The same, taking the pixels: a picture that is exactly the wanted frames
+// in one row is kept as it is rather than copied.
+ImagePtr LoadAnimImage(Pixmap&& pixels, int w, int h, int first, int count, int flags = kImageFlagsDefault);
 void AutoMidHandle(bool on);
 bool AutoMidHandleOn();
 
@@ -77,8 +84,21 @@ struct GraphicsOptions {
     std::string title = "Zindle Farm";
 };
 // Opens the window (or desktop full screen) with a virtual screen of the given
-// size. Returns false when no window can be made.
+// size. Returns false when no window can be made, also when SDL found no
+// display and fell back to a driver that draws unseen.
 bool Graphics(const GraphicsOptions& options);
+// Why no window could be shown: a message starting "no display: " when SDL
+// finds no display and only its offscreen or dummy driver is left; empty when
+// there is a display or SDL_VIDEODRIVER names the driver to use.
+std::string NoDisplayReason();
+// The renderer's vsync really waits for the display (so a synced Flip paces
+// the loop by itself).
+bool VsyncWaits();
+// This frame is drawn straight into the window (it shows the virtual screen
+// unscaled), not into the screen texture that a flip scales.
+bool DrawingStraightToWindow();
+// SDL's name of the renderer in use ("software", "opengl", ...), "" when none.
+std::string RendererName();
 void EndGraphics();
 bool GraphicsOpen();
 // Switches between window and desktop full screen, keeping the virtual size.
@@ -137,6 +157,21 @@ void DrawSubImageRect(Image& image, float x, float y, float w, float h, float sx
                       float sh, int frame = 0);
 // The whole frame stretched to w x h, its handle at x, y.
 void DrawImageRect(Image& image, float x, float y, float w, float h, int frame = 0);
+// One frame of a picture drawn many times, as particles are: each sprite with
+// its own place (of the picture's handle), size, turn, colour and alpha, all
+// in one blend. The origin and viewport of the state apply; its colour,
+// alpha, scale and rotation do not. Where the frame is drawn straight into a
+// window surface in memory, alpha and light sprites are blended by our own
+// code, many times cheaper than SDL's software renderer's turned and tinted
+// copies; elsewhere they are drawn one by one.
+struct Sprite {
+    float x, y;
+    float scale = 1;
+    float rotation = 0; // degrees
+    uint8_t r = 255, g = 255, b = 255;
+    float alpha = 1;
+};
+void DrawSprites(Image& image, int frame, Blend blend, const Sprite* sprites, size_t count);
 void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);

@@ -9,6 +9,7 @@
 #include "core/sound_registry.h"
 #include "framework/fatal_error.h"
 #include "framework/game.h"
+#include "framework/picture_decode_queue.h"
 #include "game/game_main.h"
 #include "platform/graphics.h"
 #include "platform/pixmap.h"
@@ -255,10 +256,11 @@ TEST(StartupLoad, AReleasedPictureLoadsAgainFromItsFileAndLooksTheSame) {
     EXPECT_EQ(fs::path(ImageDB->LoadPath(*GameImages->tips1)).filename(), "tips01.png");
 }
 
-// A copy of the data set made of links, less one file.
+// A copy of the data set made of links, less the files left out.
 class DataCopy {
 public:
-    explicit DataCopy(const std::string& leaveOut) {
+    explicit DataCopy(const std::string& leaveOut) : DataCopy(std::set<std::string>{leaveOut}) {}
+    explicit DataCopy(const std::set<std::string>& leaveOut) {
         static int counter = 0;
         root_ = fs::temp_directory_path() /
                 ("zf-datacopy-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -269,7 +271,7 @@ public:
             const fs::path target = root_ / "data" / rel;
             if (e.is_directory())
                 fs::create_directories(target);
-            else if (rel.generic_string() != leaveOut)
+            else if (!leaveOut.count(rel.generic_string()))
                 fs::create_symlink(fs::absolute(e.path()), target);
         }
     }
@@ -315,6 +317,119 @@ TEST(StartupLoad, AMissingFileEndsStartUpWithTheLoadersMessage) {
         ASSERT_EQ(h.Messages.size(), 1u);
         EXPECT_TRUE(h.Messages[0].starts_with("(")) << h.Messages[0];
         EXPECT_NE(h.Messages[0].find(") " + expected), std::string::npos) << h.Messages[0];
+    }
+}
+
+// What the load leaves in the image database, with a sample of each
+// picture's pixels (every pixel of every seventh).
+struct EntryShot {
+    std::string name;
+    bool loaded;
+    int imageType, w, h, frames;
+    float handleX, handleY;
+    uint64_t pixels;
+    bool operator==(const EntryShot&) const = default;
+};
+
+std::vector<EntryShot> ShootDatabase() {
+    std::vector<EntryShot> out;
+    for (size_t i = 0; i < ImageDB->images.size(); ++i) {
+        const MVImage& e = *ImageDB->images[i];
+        EntryShot shot{e.filename, e.Loaded(), e.imageType, 0, 0, 0, 0, 0, 1469598103934665603ull};
+        if (e.Loaded()) {
+            const plat::Image& im = *e.image->image;
+            shot.w = e.image->w;
+            shot.h = e.image->h;
+            shot.frames = im.Frames();
+            shot.handleX = im.HandleX();
+            shot.handleY = im.HandleY();
+            const auto& rgba = im.Pixels().rgba;
+            const size_t step = i % 7 == 0 ? 1 : 997;
+            for (size_t b = 0; b < rgba.size(); b += step)
+                shot.pixels = (shot.pixels ^ rgba[b]) * 1099511628211ull;
+        }
+        out.push_back(shot);
+    }
+    return out;
+}
+
+// Restores the decode setting whatever a test does.
+struct DecodeWorkers {
+    explicit DecodeWorkers(int n) { StartupDecodeWorkers = n; }
+    ~DecodeWorkers() { StartupDecodeWorkers = -1; }
+};
+
+TEST(StartupLoad, DecodingOnWorkersGivesTheSameDatabaseAsReadingInOrder) {
+    std::vector<EntryShot> inOrder;
+    for (int workers : {0, -1, 3}) {
+        SCOPED_TRACE(workers);
+        DecodeWorkers setting(workers);
+        GameHarness h;
+        StartAndLoad(h);
+        const std::vector<EntryShot> shots = ShootDatabase();
+        if (workers == 0) {
+            inOrder = shots;
+            continue;
+        }
+        ASSERT_EQ(shots.size(), inOrder.size());
+        for (size_t i = 0; i < shots.size(); ++i)
+            EXPECT_TRUE(shots[i] == inOrder[i]) << "entry " << i << " " << shots[i].name;
+        EXPECT_EQ(Game->CurrentTScreen, reinterpret_cast<TScreen*>(GameTitleScreen));
+    }
+}
+
+TEST(StartupLoad, TheDecodeQueueOnWorkersHandsOutInOrderAndStopsEarly) {
+    const std::string folder = BuildDir() + "/data/graphics/";
+    std::vector<std::string> paths;
+    for (const ImageRegistration& r : ImageRegistrations())
+        if (r.kind != ImageRegistrationKind::Registered && paths.size() < 40)
+            paths.push_back(folder + ImageFileName(r.name));
+    paths.insert(paths.begin() + 3, folder + "nosuchpicture.png");
+    paths.push_back(folder + "nosuchpicture2.png");
+    for (const auto& [workers, window] : {std::pair{3, size_t(2)}, {1, size_t(1)}, {0, size_t(0)}}) {
+        SCOPED_TRACE(workers);
+        TPictureDecodeQueue queue(paths, workers, window);
+        for (const std::string& path : paths) {
+            auto [got, pixels] = queue.Next();
+            EXPECT_EQ(got, path);
+            EXPECT_EQ(pixels.has_value(), path.find("nosuch") == std::string::npos) << path;
+        }
+        EXPECT_TRUE(queue.Next().first.empty()) << "nothing after the last";
+    }
+    // Dropped with most pictures not taken: the workers stop.
+    TPictureDecodeQueue early(paths, 4, 3);
+    EXPECT_EQ(early.Next().first, paths[0]);
+}
+
+TEST(StartupLoad, OfSeveralMissingPicturesTheFirstRegisteredIsReported) {
+    const struct {
+        std::set<std::string> missing; // below data/graphics/
+        std::string first;
+        const char* message;
+    } cases[] = {
+        {{"background.png", "puddle.png", "magicCloudRain1.png"}, "background.png", "Error loading bitmap "},
+        {{"magicCloudRain2.png", "customer05.png"}, "customer05.png", "Error loading bitmap "},
+        {{"catanimmeow2.png", "magicCloudRain1.png"}, "magicCloudRain1.png", "Error loading anim bitmap "},
+    };
+    for (const auto& c : cases) {
+        std::set<std::string> files;
+        for (const std::string& f : c.missing)
+            files.insert("graphics/" + f);
+        DataCopy data(files);
+        for (int workers : {-1, 0}) {
+            SCOPED_TRACE(c.first + (workers ? " on workers" : " in order"));
+            DecodeWorkers setting(workers);
+            GameHarness h;
+            TGame::DataPrefixOverride = data.Prefix();
+            ASSERT_TRUE(h.Start());
+            h.Ticks(1);
+            EXPECT_FALSE(h.running);
+            // Shown once, with the start-up stage in brackets before it.
+            ASSERT_EQ(h.Messages.size(), 1u);
+            const std::string expected =
+                ") " + std::string(c.message) + data.Prefix() + "data/graphics/" + c.first;
+            EXPECT_TRUE(h.Messages[0].ends_with(expected)) << h.Messages[0];
+        }
     }
 }
 

@@ -62,19 +62,15 @@ protected:
         ASSERT_EQ(GamePlay->HasBeenSetToNextScreen, 1) << "the game play never asked the screen list";
     }
 
-    // The change under way: a fade-out of no length to the destination. The
-    // comic strip and the map of the placeholder campaign end at once and
-    // hand back, fading over to the game screen.
+    // The change under way: a fade-out of no length to the destination,
+    // which is current on the next tick.
     void ExpectFadeTo(TScreen* destination) {
         EXPECT_EQ(Game->DestinationTScreen, destination);
         EXPECT_TRUE(Game->GameFade.Active);
         EXPECT_EQ(Game->GameFade.Out, 1);
         h.Ticks(1);
         EXPECT_EQ(Game->CurrentTScreen, destination);
-        if (destination == AsScreen(ComicStripScreen) || destination == AsScreen(MapScreen))
-            EXPECT_EQ(Game->DestinationTScreen, GameScreenBase);
-        else
-            EXPECT_EQ(Game->DestinationTScreen, nullptr);
+        EXPECT_EQ(Game->DestinationTScreen, nullptr);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "golden_compare.h"
 #include "platform/graphics.h"
+#include "platform/renderer_choice.h"
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 
@@ -274,6 +276,104 @@ TEST_F(GraphicsTest, ScenesMatchTheirReferences) {
     }
 }
 
+TEST_F(GraphicsTest, ScenesAreTheSameStraightToTheWindowAndThroughTheScaledScreen) {
+    std::vector<plat::Pixmap> straight;
+    ASSERT_TRUE(plat::DrawingStraightToWindow());
+    for (const auto& scene : AllScenes()) {
+        Clear();
+        scene.draw(pics);
+        straight.push_back(plat::GrabScreen());
+    }
+    // Full screen scales the virtual screen up: drawing goes through the
+    // screen texture from the next frame on.
+    plat::SetFullScreen(true);
+    plat::Flip();
+    ASSERT_FALSE(plat::DrawingStraightToWindow());
+    size_t i = 0;
+    for (const auto& scene : AllScenes()) {
+        Clear();
+        scene.draw(pics);
+        const plat::Pixmap shot = plat::GrabScreen();
+        EXPECT_EQ(shot.width, straight[i].width);
+        EXPECT_TRUE(shot.rgba == straight[i].rgba) << scene.name << " differs";
+        ++i;
+    }
+}
+
+// The largest difference of any channel between two shots.
+int WorstDifference(const plat::Pixmap& a, const plat::Pixmap& b) {
+    int worst = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    return worst;
+}
+
+TEST_F(GraphicsTest, SpritesLookAsTheSameDrawsOneByOne) {
+    using plat::Blend;
+    // Upright sprites of their own size land texel for texel: our own
+    // blending must give the renderer's colours.
+    const struct {
+        const char* name;
+        Blend blend;
+        uint8_t r, g, b;
+        float alpha;
+    } cases[] = {
+        {"alpha", Blend::Alpha, 255, 255, 255, 1.0f},
+        {"tinted alpha", Blend::Alpha, 200, 100, 50, 0.6f},
+        {"light", Blend::Light, 255, 255, 255, 1.0f},
+        {"tinted light", Blend::Light, 90, 200, 255, 0.7f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<plat::Sprite> sprites;
+        for (const auto& [x, y] : {std::pair{8.0f, 8.0f}, {14.0f, 12.0f}, {40.0f, 30.0f}}) {
+            plat::Sprite sp;
+            sp.x = x, sp.y = y, sp.r = c.r, sp.g = c.g, sp.b = c.b, sp.alpha = c.alpha;
+            sprites.push_back(sp);
+        }
+        auto scene = [&](const std::function<void()>& draw) {
+            Clear();
+            plat::SetColor(90, 160, 40);
+            plat::DrawRect(0, 0, 32, kH);
+            plat::ResetDrawState();
+            draw();
+            return plat::GrabScreen();
+        };
+        const plat::Pixmap together = scene([&] {
+            plat::DrawSprites(*pics.midQuarters, 0, c.blend, sprites.data(), sprites.size());
+            plat::DrawSprites(*pics.ramp, 0, c.blend, sprites.data(), sprites.size());
+        });
+        const plat::Pixmap oneByOne = scene([&] {
+            for (plat::Image* im : {pics.midQuarters.get(), pics.ramp.get()})
+                for (const plat::Sprite& sp : sprites) {
+                    plat::SetBlend(c.blend);
+                    plat::SetColor(sp.r, sp.g, sp.b);
+                    plat::SetAlpha(sp.alpha);
+                    plat::DrawImage(*im, sp.x, sp.y);
+                }
+        });
+        EXPECT_LE(WorstDifference(together, oneByOne), 3);
+    }
+    // Turned and sized: the quarters land where a turned draw puts them.
+    Clear();
+    plat::Sprite turned;
+    turned.x = 16, turned.y = 24, turned.rotation = 90, turned.scale = 1.5f;
+    plat::DrawSprites(*pics.midQuarters, 0, Blend::Alpha, &turned, 1);
+    const plat::Pixmap shot = plat::GrabScreen();
+    EXPECT_TRUE(PixelIs(shot, {21, 19, 255, 0, 0}));
+    EXPECT_TRUE(PixelIs(shot, {11, 19, 0, 0, 255}));
+    EXPECT_TRUE(PixelIs(shot, {11, 29, 255, 255, 255}));
+    EXPECT_TRUE(PixelIs(shot, {21, 29, 0, 255, 0}));
+    EXPECT_TRUE(PixelIs(shot, {16 + 13, 24, kBg, kBg, kBg})) << "nothing beyond its edge";
+    // The state's own scale, turn, colour and alpha are left alone.
+    float sx = 0, sy = 0;
+    plat::GetScale(sx, sy);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(plat::GetRotation(), 0.0f);
+    EXPECT_EQ(plat::GetAlpha(), 1.0f);
+    EXPECT_EQ(plat::GetBlend(), Blend::Alpha);
+}
+
 TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
     // Four 8 x 8 frames in two rows: red, green / blue, yellow.
     plat::Pixmap strip(16, 16);
@@ -297,10 +397,27 @@ TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
     const struct {
         int w, h, first, count;
     } tooSmall[] = {{8, 8, 2, 3}, {8, 8, 0, 5}, {17, 8, 0, 1}, {0, 8, 0, 1}, {8, 8, -1, 2}, {8, 8, 0, 0}};
-    for (const auto& c : tooSmall)
+    for (const auto& c : tooSmall) {
         EXPECT_FALSE(plat::LoadAnimImage(strip, c.w, c.h, c.first, c.count))
             << c.w << " " << c.first << " " << c.count;
+        EXPECT_FALSE(plat::LoadAnimImage(plat::Pixmap(strip), c.w, c.h, c.first, c.count))
+            << c.w << " " << c.first << " " << c.count << " (pixels taken)";
+    }
     EXPECT_FALSE(plat::LoadImage(plat::Pixmap()));
+    // Pixels taken: a strip of exactly its frames in a row is kept whole, any
+    // other is cut as above.
+    plat::Pixmap row(16, 8);
+    Fill(row, 0, 0, 8, 8, 255, 0, 0);
+    Fill(row, 8, 0, 8, 8, 0, 255, 0);
+    for (const auto& [source, first, count] :
+         {std::tuple{&row, 0, 2}, {&row, 1, 1}, {&strip, 0, 4}, {&strip, 1, 3}}) {
+        const auto copied = plat::LoadAnimImage(*source, 8, 8, first, count);
+        const auto taken = plat::LoadAnimImage(plat::Pixmap(*source), 8, 8, first, count);
+        ASSERT_TRUE(copied && taken);
+        ASSERT_EQ(taken->Frames(), copied->Frames());
+        for (int f = 0; f < count; ++f)
+            EXPECT_EQ(taken->FramePixels(f).rgba, copied->FramePixels(f).rgba) << first << " " << count;
+    }
 }
 
 TEST_F(GraphicsTest, AutoMidHandleCentresNewImages) {
@@ -464,6 +581,36 @@ TEST(Letterbox, WindowPixelsMapToTheVirtualScreen) {
     EXPECT_EQ(plat::VirtualWidth(), 1024);
     EXPECT_EQ(plat::VirtualHeight(), 768);
     plat::EndGraphics();
+}
+
+TEST(RendererChoice, ACpuRasteriserGivesWayToTheSoftwareRendererUnlessTheUserChose) {
+    using plat::RendererKind;
+    struct Case {
+        const char* glRenderer;
+        const char* userRenderDriver;
+        const char* userFramebuffer;
+        plat::RendererChoice expected;
+    };
+    const plat::RendererChoice sdl{RendererKind::AsSdlChooses, false};
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, nullptr, {RendererKind::Software, true}},
+        {"softpipe", nullptr, nullptr, {RendererKind::Software, true}},
+        {"Software Rasterizer (SWRAST)", nullptr, nullptr, {RendererKind::Software, true}},
+        {"LLVMPIPE", nullptr, nullptr, {RendererKind::Software, true}},
+        // The user's own framebuffer setting stands.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, "1", {RendererKind::Software, false}},
+        // A renderer the user names is SDL's business.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "opengl", nullptr, sdl},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "software", "0", sdl},
+        {"", "", nullptr, sdl},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", nullptr, nullptr, sdl},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", nullptr, nullptr, sdl},
+        {"", nullptr, nullptr, sdl}, // not an OpenGL renderer
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::ChooseRenderer(c.glRenderer, c.userRenderDriver, c.userFramebuffer), c.expected)
+            << c.glRenderer << " / " << (c.userRenderDriver ? c.userRenderDriver : "-") << " / "
+            << (c.userFramebuffer ? c.userFramebuffer : "-");
 }
 
 TEST(GraphicsOptions, ImpossibleSizesAreRefused) {

@@ -396,4 +396,21 @@ TEST_F(Program, OfTwoCopiesStartedTogetherExactlyOneRuns) {
     EXPECT_EQ(Stderr().find("Failed to save"), std::string::npos) << Stderr();
 }
 
+// Nowhere to show a window (no DISPLAY, no WAYLAND_DISPLAY, no driver named):
+// the game refuses at once rather than run unseen on SDL's stand-in drivers.
+TEST_F(Program, WithoutADisplayTheGameEndsAtOnceAndWritesOnlyItsLogLine) {
+    Prepare();
+    const Exit exit = WaitExit(Launch(exe, {"SDL_VIDEODRIVER="}), 5);
+    EXPECT_EQ(exit.code, 1) << Stderr();
+    const std::string err = Stderr();
+    EXPECT_EQ(Count(err, "no display: "), 1u) << err;
+    const std::string log = ReadAll(Shared() / "ErrorLog.txt");
+    EXPECT_EQ(Count(log, "\n"), 1u) << log;
+    EXPECT_NE(log.find("no display: "), std::string::npos) << log;
+    for (const fs::path& folder : {root / "home", root / "runtime"})
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            if (!e.is_directory() && e.path() != Shared() / "ErrorLog.txt")
+                ADD_FAILURE() << "wrote " << e.path();
+}
+
 } // namespace

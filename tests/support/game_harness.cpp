@@ -1,6 +1,8 @@
 #include "support/game_harness.h"
 
 #include "framework/fatal_error.h"
+#include "frontend/comic_strip_screen.h"
+#include "frontend/map_screen.h"
 #include "game/game_main.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
@@ -87,6 +89,24 @@ void GameHarness::Ticks(int n) {
             running = false;
         }
     }
+}
+
+bool GameHarness::TickPastCampaignScreens(const std::function<bool()>& done, int maxTicks) {
+    for (int i = 0; i < maxTicks && running; ++i) {
+        if (done()) return true;
+        TScreen* screen = Game ? Game->CurrentTScreen : nullptr;
+        const bool settled = Game && !Game->DestinationTScreen && !Game->GameFade.Active;
+        if (settled && screen == ComicStripScreen) {
+            PressKey(plat::vk::Escape);
+            continue;
+        }
+        if (settled && screen == MapScreen) {
+            PressKey(plat::vk::Return);
+            continue;
+        }
+        Ticks(1);
+    }
+    return done();
 }
 
 void GameHarness::PressKey(int code) {

@@ -4,6 +4,7 @@
 // synthetic input, and the frame read back as a picture.
 #include "support/fake_clock.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     bool Start();
     // Runs n passes of the main loop, each 5 ms of the fake clock (one tick).
     void Ticks(int n);
+    // Ticks until done() holds, at most maxTicks, passing the campaign's
+    // screens between levels as a player would: Escape skips a comic strip,
+    // Enter continues from a chapter map. True when done() held.
+    bool TickPastCampaignScreens(const std::function<bool()>& done, int maxTicks = 6000);
     // Key and mouse input at virtual-screen coordinates, each taking a tick.
     void PressKey(int code);
     void HoldKey(int code, bool down);
