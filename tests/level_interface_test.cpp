@@ -15,10 +15,13 @@
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
+#include "frontend/comic_strip_screen.h"
+#include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "level_ui/tutorial.h"
+#include "platform/input.h"
 #include "support/game_harness.h"
 
 #include <filesystem>
@@ -66,7 +69,14 @@ protected:
                 GamePlay->gameState == TGamePlay::GameStatePlaying &&
                 Farm().farmState == TFarmplay::farmStatePlaying)
                 break;
-            Tick();
+            // The comic strip and the chapter map are passed as a player does.
+            const bool settled = !Game->DestinationTScreen && !Game->GameFade.Active;
+            if (settled && Game->CurrentTScreen == ComicStripScreen)
+                h.PressKey(plat::vk::Escape);
+            else if (settled && Game->CurrentTScreen == MapScreen)
+                h.PressKey(plat::vk::Return);
+            else
+                Tick();
         }
         ASSERT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
     }

@@ -95,13 +95,11 @@ protected:
     }
 
     void TickUntilPlaying(const std::string& level) {
-        for (int i = 0; i < 3000; ++i) {
-            if (Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
-                GamePlay->gameState == TGamePlay::GameStatePlaying &&
-                GamePlay->beforeLevel.levelFileName == level)
-                break;
-            h.Ticks(1);
-        }
+        h.TickPastCampaignScreens([&] {
+            return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
+                   GamePlay->gameState == TGamePlay::GameStatePlaying &&
+                   GamePlay->beforeLevel.levelFileName == level;
+        });
         ASSERT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
         h.Ticks(150); // the fade-in, and the plank slides in

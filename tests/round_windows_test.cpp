@@ -143,13 +143,11 @@ protected:
     }
     // Ticks until the level has started on the game screen, the fade-in over.
     void TickUntilLevel(const std::string& name) {
-        for (int i = 0; i < 3000; ++i) {
-            if (Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
-                GamePlay->gameState == TGamePlay::GameStatePlaying &&
-                GamePlay->beforeLevel.levelFileName == name)
-                break;
-            Ticks(1);
-        }
+        h.TickPastCampaignScreens([&] {
+            return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
+                   GamePlay->gameState == TGamePlay::GameStatePlaying &&
+                   GamePlay->beforeLevel.levelFileName == name;
+        });
         ASSERT_EQ(GamePlay->beforeLevel.levelFileName, name);
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
         while (Game->Fading())
