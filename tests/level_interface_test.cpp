@@ -15,13 +15,10 @@
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
-#include "frontend/comic_strip_screen.h"
-#include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
 #include "level_ui/tutorial.h"
-#include "platform/input.h"
 #include "support/game_harness.h"
 
 #include <filesystem>
@@ -56,28 +53,30 @@ protected:
         CurrentSaveData->gameType = GameModeNormal;
         GameTitleScreen->StartNewGame(1, 0);
     }
+    int lastBounced = 0;
+    void CountBounce() {
+        const int now = GameGUI ? GameGUI->HudBounced : 0;
+        if (!lastBounced && now) ++bounces;
+        lastBounced = now;
+    }
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
-            const int before = GameGUI ? GameGUI->HudBounced : 0;
             h.Ticks(1);
-            if (GameGUI && !before && GameGUI->HudBounced) ++bounces;
+            CountBounce();
         }
     }
+    // Past the campaign's strips and maps into level 001, counting the
+    // plank's bounces on the way.
     void TickUntilPlaying() {
-        for (int i = 0; i < 3000; ++i) {
-            if (Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
-                GamePlay->gameState == TGamePlay::GameStatePlaying &&
-                Farm().farmState == TFarmplay::farmStatePlaying)
-                break;
-            // The comic strip and the chapter map are passed as a player does.
-            const bool settled = !Game->DestinationTScreen && !Game->GameFade.Active;
-            if (settled && Game->CurrentTScreen == ComicStripScreen)
-                h.PressKey(plat::vk::Escape);
-            else if (settled && Game->CurrentTScreen == MapScreen)
-                h.PressKey(plat::vk::Return);
-            else
-                Tick();
-        }
+        h.TickPastCampaignScreens([&] {
+            CountBounce();
+            const bool there = Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
+                               GamePlay->gameState == TGamePlay::GameStatePlaying &&
+                               GamePlay->beforeLevel.levelFileName == "001" &&
+                               Farm().farmState == TFarmplay::farmStatePlaying;
+            return there;
+        });
+        ASSERT_EQ(GamePlay->beforeLevel.levelFileName, "001");
         ASSERT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
     }
     void ClickOn(int type, int column, int row) {
