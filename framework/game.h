@@ -118,7 +118,8 @@ public:
     int IgnoreDebugKey = 0;
     int PauseOnLossOfFullScreenFocus = 0;
     int PauseKey = 80;
-    int Driver = 0; // 0: the renderer reads back RGBA
+    int Particles = 100; // amount of sparks, per cent
+    int Driver = 0;      // 0: the renderer reads back RGBA
 
     int Music = 1, Sound = 1, Speech = 1;
     int MusicVolume = 25, SoundVolume = 60, SpeechVolume = 80;

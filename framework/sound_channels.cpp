@@ -16,6 +16,7 @@ TGameChannel* TChannelArray::PlayGameSound(const TGameSoundPtr& sound, TGameChan
                                            int) {
     if (!sound || !sound->sound || channels.empty()) return nullptr;
     if (Game && !Game->Sound) return nullptr;
+    if (OnPlay) OnPlay(*sound);
     if (!channel) {
         for (auto& c : channels)
             if (!c.Playing()) {

@@ -4,6 +4,7 @@
 #include "framework/banks.h"
 #include "platform/audio.h"
 
+#include <functional>
 #include <vector>
 
 class TGameChannel {
@@ -27,6 +28,8 @@ public:
 
     std::vector<TGameChannel> channels;
     float MaxVol = 16;
+    // Told of every sound that plays (the tests listen here).
+    std::function<void(const TGameSound&)> OnPlay;
 
 private:
     size_t next_ = 0;

@@ -27,6 +27,12 @@
 #include "frontend/screen_links.h"
 #include "frontend/title_screen.h"
 #include "frontend/trophy_room_screen.h"
+// --- the overlay windows ---
+#include "frontend/comic_strip_window.h"
+#include "frontend/high_scores_window.h"
+#include "frontend/options_window.h"
+#include "frontend/tips_window.h"
+// --- end the overlay windows ---
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
 #include "game/gameplay_sections.h"
@@ -67,7 +73,11 @@ struct Singletons {
     std::unique_ptr<TBonusGameScreen> bonusGameScreen;
     std::unique_ptr<TMapScreen> mapScreen;
     std::unique_ptr<TTrophyRoomScreen> trophyRoomScreen;
+    // the overlay windows
     std::unique_ptr<TOptionsWindow> optionsWindow;
+    std::unique_ptr<THighScoresWindow> highScoresWindow;
+    std::unique_ptr<TComicStripWindow> comicStripWindow;
+    std::unique_ptr<TTipsWindow> tipsWindow;
     std::unique_ptr<TCompetitionScreen> competitionScreen;
     std::unique_ptr<TLoadScreen> loadScreen;
     std::unique_ptr<TZindleFarmHighScoreList> relaxed, normal, expert;
@@ -141,8 +151,15 @@ void CreateSingletons() {
         TrophyRoomScreen->ReturnScreen = 3;
         return TrophyRoomScreen;
     };
+    // the overlay windows
     g_own.optionsWindow = std::make_unique<TOptionsWindow>();
     OptionsWindow = g_own.optionsWindow.get();
+    g_own.highScoresWindow = std::make_unique<THighScoresWindow>();
+    HighScoresWindow = g_own.highScoresWindow.get();
+    g_own.comicStripWindow = std::make_unique<TComicStripWindow>();
+    ComicStripWindow = g_own.comicStripWindow.get();
+    g_own.tipsWindow = std::make_unique<TTipsWindow>();
+    TipsWindow = g_own.tipsWindow.get();
     g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
     CompetitionScreen = g_own.competitionScreen.get();
     g_own.loadScreen = std::make_unique<TLoadScreen>();
@@ -206,7 +223,9 @@ void DestroySingletons() {
     TrophyRoomScreen = nullptr;
     TrophyRoomThenNextScreen = nullptr;
     OptionsWindow = nullptr;
-
+    HighScoresWindow = nullptr;
+    ComicStripWindow = nullptr;
+    TipsWindow = nullptr;
     CompetitionScreen = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
@@ -417,7 +436,13 @@ bool ShutDownGame(int saveGame) {
             ok = false;
         }
     };
-    (void)saveGame; // the player's unsaved game is saved here once profiles exist
+    // The game the player leaves is stored; a failed write takes the error
+    // road and the old files stay.
+    if (saveGame == 1)
+        attempt([] {
+            if (CurrentPlayer && CurrentPlayer->savedata && CurrentPlayer->savedata->hasUnsavedGameplay)
+                CurrentPlayer->Save();
+        });
     if (Game) {
         attempt([] { Game->MakeGoodExit(); });
         attempt([] { Game->Kill(); });

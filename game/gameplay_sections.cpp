@@ -11,6 +11,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
+#include "platform/system.h"
 
 #include <cstdio>
 
@@ -98,6 +99,8 @@ void InstallGameplaySections() {
         // The waiting rodents come back with the farm play's own section.
         game.LevelData->LoadLevel(entry->ScreenValue, context, game.GameProgress);
     };
+    // The loader's caught errors show as a message box, and play goes on.
+    hooks.ShowMessage = [](const std::string& text) { plat::Notify(text, true); };
     if (!hooks.Print)
         hooks.Print = [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); };
 }

@@ -10,10 +10,15 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -402,6 +407,59 @@ TEST(SineCounterState, WholePartsComeBackAndDamageIsCorrupt) {
     auto saturated = ReadSineCounterState(in);
     EXPECT_EQ(saturated->Counter, 0);
     EXPECT_GT(saturated->Speed, 2e9f);
+}
+
+} // namespace
+
+namespace {
+
+// A saving process killed at any moment leaves both files whole: the old ones
+// or the new ones, never a torn one.
+TEST(SaveDataKill, ASaveKilledAtAnyMomentLeavesFilesThatLoad) {
+    const fs::path folder = fs::path(::testing::TempDir()) / ("profiles_kill_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    auto game = std::make_unique<TGame>();
+    Game->ProfilePath = folder.string() + "/";
+    SaveGameHooks().Print = [](const std::string&) {};
+    SaveGameHooks().CampaignLength = [] { return 100000; };
+    auto select = [] {
+        auto p = MVProfile::Create("Anna");
+        p->SaveFunction = SaveGameFiles;
+        p->LoadFunction = LoadGameFiles;
+        SetCurrentPlayer(p);
+    };
+    select();
+    CurrentPlayer->Save();
+    CurrentSaveData->gameType = 1;
+    CurrentGameProgress()->ScreenListIndex = 5;
+    CurrentPlayer->Save();
+
+    std::mt19937 random(7);
+    for (int round = 0; round < 1000; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Save for ever, each time another game.
+            for (int n = 1;; ++n) {
+                CurrentGameProgress()->ScreenListIndex = 5 + n % 1000;
+                CurrentSaveData->unlockedFreeMode = n;
+                SaveGameFiles();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        select();
+        CurrentSaveData->gameType = 1;
+        ASSERT_EQ(CurrentPlayer->Load(), 1) << "round " << round;
+        ASSERT_GE(CurrentGameProgress()->ScreenListIndex, 5) << "round " << round;
+    }
+    SetCurrentPlayer(nullptr);
+    SaveGameHooks() = TSaveGameHooks{};
+    LoadingSaveGame = 0;
+    game.reset();
+    fs::remove_all(folder);
 }
 
 } // namespace

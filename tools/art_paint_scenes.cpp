@@ -2,6 +2,7 @@
 // room, the title screen, comic backgrounds, logos, tips and credits.
 #include "tools/art_paint.h"
 #include "tools/art_rules.h"
+#include "tools/credits_table.h"
 
 #include <algorithm>
 #include <array>
@@ -458,24 +459,19 @@ void SignBoard(Frame& f) {
 
 void Credits(Frame& f) {
     Canvas& c = f.canvas;
-    const float w = f.W();
+    const float w = f.W(), h = f.H();
     const Rgba ink = Hex(0x370000);
-    const auto line = [&](const char* text, float y, float size, bool bold) {
+    const float step = h / float(credits::kLines.size());
+    float y = step / 2;
+    for (const credits::Line& line : credits::kLines) {
         TextStyle style;
-        style.size = size;
-        style.bold = bold;
+        style.size = line.bold ? step * 0.8f : step * 0.7f;
+        style.bold = line.bold;
         style.fill = ink;
-        style.maxWidth = w - 20;
-        DrawText(c, text, w / 2, y, style);
-    };
-    DrawEmoji(c, U'🌻', 60, 40, 50);
-    DrawEmoji(c, U'🐄', w - 60, 40, 50);
-    line("Zindle Farm", 40, 30, true);
-    line("Game design, code and data: the Zindle Farm team", 100, 16, false);
-    line("Pictures painted by the game's own art tool", 140, 16, false);
-    line("Emoji: Noto Color Emoji (SIL Open Font License)", 180, 15, false);
-    line("Lettering: DejaVu Sans", 215, 15, false);
-    line("Thank you for playing!", 270, 20, true);
+        style.maxWidth = w - 8;
+        DrawText(c, line.text, w / 2, y, style);
+        y += step;
+    }
 }
 
 } // namespace art::paint

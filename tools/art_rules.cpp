@@ -1,6 +1,7 @@
 #include "tools/art_rules.h"
 
 #include "farm/object_kinds.h"
+#include "tools/credits_table.h"
 
 #include <cctype>
 
@@ -45,7 +46,7 @@ const PaintRule kPictureRules[] = {
     {"paused", 400, 120, BigText, "", "PAUSED", 0xFFD54A, 1},
     {"particle1.png", 32, 32, Particle, "", "", 0xFFFFFF, 0},
     {"particle2.png", 32, 32, Particle, "", "", 0xFFFFFF, 1},
-    {"credits.png", 560, 300, Credits},
+    {"credits.png", credits::kPictureWidth, credits::kPictureHeight, Credits},
     {"slider", 200, 16, Slider, "", "", 0x6B4423, 0},
     {"slider2", 200, 16, Slider, "", "", 0x5DBB46, 1},
     {"marker", 20, 28, Slider, "", "", 0xE8B04A, 2},
