@@ -559,6 +559,16 @@ TEST_F(RoundWindows, ANewTrophyLeadsThroughTheTrophyRoomAndTheCheckRunsOnce) {
     EXPECT_EQ(Progress().ScreenListIndex, index) << "the trophy room moves the campaign on";
     Ticks(200);
     EXPECT_EQ(Trophies().numCompletedOrdersInARow, TTrophies::NUM_COMPLETED_ORDERS_IN_A_ROW) << "once";
+    // Left as a player leaves it, the trophy room moves the campaign on.
+    for (int i = 0; i < 500 && Game->CurrentTScreen != TrophyRoomScreen; ++i)
+        Ticks(1);
+    EXPECT_EQ(Game->CurrentTScreen, TrophyRoomScreen);
+    for (int i = 0; i < 3000 && Game->CurrentTScreen != GameScreenBase; ++i) {
+        if (Game->CurrentTScreen == TrophyRoomScreen && !Game->DestinationTScreen && !Game->GameFade.Active)
+            h.PressKey(plat::vk::Escape);
+        else
+            Ticks(1);
+    }
     TickUntilLevel("003");
     EXPECT_EQ(Progress().ScreenListIndex, index + 2) << "on past the comic strip";
 }
