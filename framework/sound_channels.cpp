@@ -36,6 +36,10 @@ TGameChannel* TChannelArray::PlayGameSound(const TGameSoundPtr& sound, TGameChan
     return channel;
 }
 
+void TChannelArray::StopGameChannel(TGameChannel* channel) {
+    if (channel) plat::StopChannel(channel->channel);
+}
+
 void TChannelArray::StopAll() {
     for (auto& c : channels)
         plat::StopChannel(c.channel);

@@ -22,6 +22,8 @@ public:
     // Returns the channel used, or nullptr when nothing played.
     TGameChannel* PlayGameSound(const TGameSoundPtr& sound, TGameChannel* channel = nullptr, float volume = 1,
                                 int pitchShift = 0);
+    // Stops the sound on that channel; none stops nothing.
+    void StopGameChannel(TGameChannel* channel);
     void StopAll();
 
     std::vector<TGameChannel> channels;

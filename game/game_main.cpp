@@ -38,6 +38,7 @@
 #include "game/gameplay_sections.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/round_end_window.h"
 #include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
 #include "platform/clock.h"
@@ -146,6 +147,10 @@ void CreateSingletons() {
     MapScreen = g_own.mapScreen.get();
     g_own.trophyRoomScreen = std::make_unique<TTrophyRoomScreen>();
     TrophyRoomScreen = g_own.trophyRoomScreen.get();
+    TrophyRoomThenNextScreen = []() -> TScreen* {
+        TrophyRoomScreen->ReturnScreen = 3;
+        return TrophyRoomScreen;
+    };
     // the overlay windows
     g_own.optionsWindow = std::make_unique<TOptionsWindow>();
     OptionsWindow = g_own.optionsWindow.get();
@@ -173,7 +178,7 @@ void CreateSingletons() {
     SetCurrentPlayer(MVProfile::Create("Player"));
     SetCampaignSwitch(ApplyScreenChange);
     FarmShownUnderFadeTo = [](const TScreen* to) {
-        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen;
+        return to == GameScreen || to == BonusGameScreen || to == ComicStripScreen || to == TrophyRoomScreen;
     };
     ProgressHooks().CurrentGameProgress = [] { return CurrentGameProgress(); };
     InstallGameplaySections();
@@ -216,6 +221,7 @@ void DestroySingletons() {
     BonusGameScreen = nullptr;
     MapScreen = nullptr;
     TrophyRoomScreen = nullptr;
+    TrophyRoomThenNextScreen = nullptr;
     OptionsWindow = nullptr;
     HighScoresWindow = nullptr;
     ComicStripWindow = nullptr;
