@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,6 +41,16 @@ void TickUntilPlaying(GameHarness& h, const std::string& level) {
     });
     ASSERT_TRUE(reached) << level;
     h.Ticks(150);
+}
+
+// Presses the key until the window has closed: a window takes its keys only
+// once it has dropped in (the end window after its logo, too).
+void CloseWithKey(GameHarness& h, const std::function<bool()>& open, int key) {
+    for (int i = 0; i < 400 && open(); ++i) {
+        h.PressKey(key);
+        h.Ticks(10);
+    }
+    ASSERT_FALSE(open());
 }
 
 // The title with its menu at rest.
@@ -85,9 +96,19 @@ TEST(SaveAndResume, AGameLeftMidLevelIsContinuedWhereItWas) {
     TickUntilPlaying(*first, "001");
     Type(*first, "grumbelow"); // the order complete
     ASSERT_TRUE(GamePlay->RoundEndWindow.Active);
-    first->PressKey(plat::vk::Return);
+    CloseWithKey(
+        *first, [] { return GamePlay->RoundEndWindow.Active != 0; }, plat::vk::Return);
+    // Levels 001 and 002 teach the game and are not stored past their start
+    // windows: the game is left in level 003.
     TickUntilPlaying(*first, "002");
-    if (GamePlay->RoundStartWindow.Active) first->PressKey(plat::vk::Return);
+    CloseWithKey(
+        *first, [] { return GamePlay->RoundStartWindow.Active != 0; }, plat::vk::Return);
+    Type(*first, "grumbelow");
+    CloseWithKey(
+        *first, [] { return GamePlay->RoundEndWindow.Active != 0; }, plat::vk::Return);
+    TickUntilPlaying(*first, "003");
+    CloseWithKey(
+        *first, [] { return GamePlay->RoundStartWindow.Active != 0; }, plat::vk::Return);
     first->Ticks(400);
     const int money = CurrentGameProgress()->Score;
     const int index = CurrentGameProgress()->ScreenListIndex;
@@ -108,7 +129,7 @@ TEST(SaveAndResume, AGameLeftMidLevelIsContinuedWhereItWas) {
     ToTitle(second);
     ASSERT_TRUE(GameTitleScreen->haveGameplaySaves);
     ClickButton(second, GameTitleScreen->btnContinue);
-    TickUntilPlaying(second, "002");
+    TickUntilPlaying(second, "003");
     EXPECT_EQ(LoadingSaveGame, 1);
     EXPECT_FALSE(GamePlay->RoundStartWindow.Active) << "a level under way goes on without its start window";
     EXPECT_EQ(CurrentGameProgress()->Score, money);
