@@ -7,6 +7,7 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
+#include "frontend/title_screen.h"
 #include "game/game_screen.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
@@ -28,22 +29,10 @@ protected:
     TFarmplay& Farm() { return *GamePlay->farmplay; }
     TGameProgress& Progress() { return *CurrentGameProgress(); }
 
-    // What the title screen's new game does for the chosen mode.
+    // A new game of the chosen mode, as the title screen starts it.
     void NewGame(int mode) {
         CurrentSaveData->gameType = mode;
-        GamePlay->forcePlayMusic = 1;
-        Game->ChangeScreenTo(GameScreenBase);
-        GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
-        GamePlay->HasBeenSetToNextScreen = 0;
-        LoadingSaveGame = 0;
-        GamePlay->farmplay = std::make_shared<TFarmplay>();
-        CurrentSaveData->savegame = std::make_shared<TSaveGame>();
-        CurrentSaveData->savegame->Clear();
-        CurrentSaveData->hasUnsavedGameplay = 1;
-        Progress().ScreenListIndex = 0;
-        GamePlay->ScreenList.CurrentScreen = nullptr;
-        Farm().Init();
-        GamePlay->JustStartedNewGame = 1;
+        GameTitleScreen->StartNewGame(1, 0);
     }
 
     // Ticks until the level has started on the game screen and its farm is

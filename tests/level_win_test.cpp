@@ -13,6 +13,7 @@
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
+#include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/tutorial.h"
 #include "platform/files.h"
@@ -58,19 +59,7 @@ protected:
 
     void NewRelaxedGame() {
         CurrentSaveData->gameType = GameModeRelaxed;
-        GamePlay->forcePlayMusic = 1;
-        Game->ChangeScreenTo(GameScreenBase);
-        GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
-        GamePlay->HasBeenSetToNextScreen = 0;
-        LoadingSaveGame = 0;
-        GamePlay->farmplay = std::make_shared<TFarmplay>();
-        CurrentSaveData->savegame = std::make_shared<TSaveGame>();
-        CurrentSaveData->savegame->Clear();
-        CurrentSaveData->hasUnsavedGameplay = 1;
-        Progress().ScreenListIndex = 0;
-        GamePlay->ScreenList.CurrentScreen = nullptr;
-        Farm().Init();
-        GamePlay->JustStartedNewGame = 1;
+        GameTitleScreen->StartNewGame(1, 0);
     }
 
     // What continuing a saved game does: the profile's saved game read

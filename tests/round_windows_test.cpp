@@ -15,6 +15,7 @@
 #include "farm/game_play.h"
 #include "framework/banks.h"
 #include "framework/game.h"
+#include "frontend/title_screen.h"
 #include "frontend/trophy_room_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
@@ -123,23 +124,11 @@ protected:
         return -1;
     }
 
-    // What the title screen's new game does for the chosen mode.
+    // A new game of the chosen mode, as the title screen starts it.
     void NewGame(int mode) {
         CurrentSaveData->gameType = mode;
-        GamePlay->forcePlayMusic = 1;
-        Game->ChangeScreenTo(GameScreenBase);
-        GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
-        GamePlay->HasBeenSetToNextScreen = 0;
-        LoadingSaveGame = 0;
-        GamePlay->farmplay = std::make_shared<TFarmplay>();
-        CurrentSaveData->savegame = std::make_shared<TSaveGame>();
-        CurrentSaveData->savegame->Clear();
         CurrentSaveData->trophies->Clear();
-        CurrentSaveData->hasUnsavedGameplay = 1;
-        Progress().ScreenListIndex = 0;
-        GamePlay->ScreenList.CurrentScreen = nullptr;
-        Farm().Init();
-        GamePlay->JustStartedNewGame = 1;
+        GameTitleScreen->StartNewGame(1, 0);
     }
     // Ticks until the level has started on the game screen, the fade-in over.
     void TickUntilLevel(const std::string& name) {
