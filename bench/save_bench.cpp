@@ -7,6 +7,7 @@
 #include "core/screens.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
+#include "frontend/title_screen.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
@@ -15,99 +16,80 @@
 
 namespace {
 
-// A normal game under way in level 001 for the player "Player".
+// A normal game under way in level 001 for the player "Player", started as
+// the title screen starts one; false when no level is under way.
 bool StartMidLevel(GameHarness& h) {
+    BenchHeadless();
     if (!h.Start()) return false;
     h.Ticks(2);
     PlayerSelect("Player");
     CurrentSaveData->gameType = GameModeNormal;
-    GamePlay->forcePlayMusic = 1;
-    Game->ChangeScreenTo(GameScreenBase);
-    GamePlay->gameState = TGamePlay::GameStateSetNextScreen;
-    GamePlay->HasBeenSetToNextScreen = 0;
-    LoadingSaveGame = 0;
-    GamePlay->farmplay = std::make_shared<TFarmplay>();
-    CurrentSaveData->savegame = std::make_shared<TSaveGame>();
-    CurrentSaveData->savegame->Clear();
-    CurrentSaveData->hasUnsavedGameplay = 1;
-    GamePlay->ScreenList.CurrentScreen = nullptr;
-    GamePlay->farmplay->Init();
-    GamePlay->JustStartedNewGame = 1;
+    GameTitleScreen->StartNewGame(1, 0);
     const bool playing = h.TickPastCampaignScreens([] {
         return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
                GamePlay->gameState == TGamePlay::GameStatePlaying;
     });
     h.Ticks(200);
-    return playing && CurrentGameProgress()->ScreenListIndex != 0;
+    if (playing && CurrentGameProgress()->ScreenListIndex != 0) {
+        SaveGameFiles();
+        return true;
+    }
+    return false;
 }
 
-void BM_SaveMidLevelGame(benchmark::State& state) {
-    BenchHeadless();
+// Runs body over a game under way, or reports why there is none.
+template <class Body>
+void OverMidLevelGame(benchmark::State& state, Body&& body) {
     GameHarness h;
     if (!StartMidLevel(h)) {
         state.SkipWithError("no level under way (is the data set built?)");
         return;
     }
-    for (auto _ : state)
-        SaveGameFiles();
-    state.counters["sav_bytes"] = double(
-        plat::ReadFileBytes(Game->ProfilePath + "Player_n.sav").value_or(std::vector<uint8_t>{}).size());
+    body(Game->ProfilePath + "Player");
     h.Stop(0);
+}
+
+void BM_SaveMidLevelGame(benchmark::State& state) {
+    OverMidLevelGame(state, [&](const std::string& base) {
+        for (auto _ : state)
+            SaveGameFiles();
+        state.counters["sav_bytes"] = double(plat::ReadFileBytes(base + "_n.sav").value().size());
+    });
 }
 BENCHMARK(BM_SaveMidLevelGame)->Unit(benchmark::kMillisecond);
 
 // The floor: the same three files (profile, backup, game) written atomically.
 void BM_SaveFloorAtomicWrites(benchmark::State& state) {
-    BenchHeadless();
-    GameHarness h;
-    if (!StartMidLevel(h)) {
-        state.SkipWithError("no level under way (is the data set built?)");
-        return;
-    }
-    SaveGameFiles();
-    const std::string base = Game->ProfilePath + "Player";
-    const auto dat = plat::ReadFileBytes(base + ".dat").value();
-    const auto sav = plat::ReadFileBytes(base + "_n.sav").value();
-    for (auto _ : state) {
-        plat::WriteFileAtomic(base + ".dat", dat);
-        plat::WriteFileAtomic(base + "_n.bak", sav);
-        plat::WriteFileAtomic(base + "_n.sav", sav);
-    }
-    h.Stop(0);
+    OverMidLevelGame(state, [&](const std::string& base) {
+        const auto dat = plat::ReadFileBytes(base + ".dat").value();
+        const auto sav = plat::ReadFileBytes(base + "_n.sav").value();
+        for (auto _ : state) {
+            plat::WriteFileAtomic(base + ".dat", dat);
+            plat::WriteFileAtomic(base + "_n.bak", sav);
+            plat::WriteFileAtomic(base + "_n.sav", sav);
+        }
+    });
 }
 BENCHMARK(BM_SaveFloorAtomicWrites)->Unit(benchmark::kMillisecond);
 
 void BM_LoadMidLevelGame(benchmark::State& state) {
-    BenchHeadless();
-    GameHarness h;
-    if (!StartMidLevel(h)) {
-        state.SkipWithError("no level under way (is the data set built?)");
-        return;
-    }
-    SaveGameFiles();
-    for (auto _ : state) {
-        CurrentSaveData->gameType = GameModeNormal;
-        if (LoadGameFiles() != 1) state.SkipWithError("the saved game did not load");
-    }
-    h.Stop(0);
+    OverMidLevelGame(state, [&](const std::string&) {
+        for (auto _ : state) {
+            CurrentSaveData->gameType = GameModeNormal;
+            if (LoadGameFiles() != 1) state.SkipWithError("the saved game did not load");
+        }
+    });
 }
 BENCHMARK(BM_LoadMidLevelGame)->Unit(benchmark::kMillisecond);
 
 // The floor: the two files read back whole.
 void BM_LoadFloorReads(benchmark::State& state) {
-    BenchHeadless();
-    GameHarness h;
-    if (!StartMidLevel(h)) {
-        state.SkipWithError("no level under way (is the data set built?)");
-        return;
-    }
-    SaveGameFiles();
-    const std::string base = Game->ProfilePath + "Player";
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(plat::ReadFileBytes(base + ".dat"));
-        benchmark::DoNotOptimize(plat::ReadFileBytes(base + "_n.sav"));
-    }
-    h.Stop(0);
+    OverMidLevelGame(state, [&](const std::string& base) {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(plat::ReadFileBytes(base + ".dat"));
+            benchmark::DoNotOptimize(plat::ReadFileBytes(base + "_n.sav"));
+        }
+    });
 }
 BENCHMARK(BM_LoadFloorReads)->Unit(benchmark::kMillisecond);
 
