@@ -2,6 +2,7 @@
 // the barn, four dispensers (well, crates, broom stand, powder bag) and eight
 // waiting customers on the HUD's plank, each beside the same on an empty
 // farm with no customers.
+#include "bench_game.h"
 #include "core/save_data.h"
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
@@ -19,15 +20,7 @@
 namespace {
 
 GameHarness* Harness() {
-    static GameHarness* h = [] {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ::setenv("ALSOFT_DRIVERS", "null", 0);
-        auto* harness = new GameHarness;
-        if (!harness->Start()) return static_cast<GameHarness*>(nullptr);
-        harness->Ticks(1);
-        return harness;
-    }();
-    return h;
+    return SharedBenchHarness();
 }
 
 std::shared_ptr<TCustomer> Customer(int portrait) {

@@ -3,6 +3,7 @@
 // 5000 particles in flight on the GUI's manager, through the software
 // renderer at 1024 x 768; beside the same interface with an empty plank, the
 // menu shut and no particles, and beside the full one without particles.
+#include "bench_game.h"
 #include "core/save_data.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
@@ -18,15 +19,7 @@
 namespace {
 
 GameHarness* Harness() {
-    static GameHarness* h = [] {
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ::setenv("ALSOFT_DRIVERS", "null", 0);
-        auto* harness = new GameHarness;
-        if (!harness->Start()) return static_cast<GameHarness*>(nullptr);
-        harness->Ticks(1);
-        return harness;
-    }();
-    return h;
+    return SharedBenchHarness();
 }
 
 std::shared_ptr<TCustomer> Customer(int portrait) {
