@@ -50,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int chapter = int(int8_t(in.Byte()));
     CurrentSaveData->gameType = in.Byte() % 5;
     TGameProgress& progress = *CurrentGameProgress();
-    for (int& entry : progress.BonusGameStock)
-        entry = in.Int();
+    // Goods as small signed counts (negatives and the cap are reached), the
+    // crops as any int.
+    for (size_t i = 0; i < 7; ++i)
+        progress.BonusGameStock[i] = int(int8_t(in.Byte()));
+    progress.BonusGameStock[7] = in.Int();
     progress.Score = in.Int() / 4; // money far from overflow, as a game earns it
     plat::SeedRnd(in.Int());
     plat::FlushKeys();
@@ -72,8 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // Out of input: press ok until the round closes.
             plat::InjectKey(plat::vk::Return, true);
         } else if (in.at >= in.size) {
+            // Then as a player: click whoever shows a sign, ok at the end.
             if (round.TimeOverAnimation && round.TimeOverAnimation->CurrentPhase >= TBonusGame::ScorePhase)
                 plat::InjectKey(plat::vk::Return, true);
+            for (const auto& p : round.ListPeople)
+                if (p->HasSign()) {
+                    mouse.x = int(p->X);
+                    mouse.y = int(p->Y);
+                    mouse.MBL = 1;
+                    break;
+                }
         } else if (op < 32) {
             plat::InjectKey(plat::vk::Return, true);
         } else if (op < 128) {
