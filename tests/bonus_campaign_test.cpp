@@ -60,6 +60,15 @@ bool TickUntil(GameHarness& h, const std::function<bool()>& done, int max) {
     return done();
 }
 
+// About n ticks, ten to a drawn frame, where nothing needs each frame.
+void RunFast(GameHarness& h, int n) {
+    for (int i = 0; i < n / 10; ++i) {
+        h.clock.Advance(45);
+        h.Ticks(1);
+    }
+    h.Ticks(n % 10);
+}
+
 void ToTitle(GameHarness& h) {
     if (GameTitleScreen->showIntro) h.PressKey(plat::vk::Escape);
     h.Ticks(400);
@@ -142,23 +151,27 @@ TEST(BonusCampaign, SurplusGoodsAreSoldInTheChapterBonusRoundOfAContinuedGame) {
     Game->Channels.OnPlay = [&](const TGameSound& s) { played.push_back(s.key); };
     second.PressKey(plat::vk::Return);
     EXPECT_EQ(MorvaneGame->MusicFileName, "bonus.ogg");
-    second.Ticks(250);
+    RunFast(second, 250);
     ASSERT_TRUE(round.TimeAnimation && round.TimeAnimation->Active);
     // A player clicks each visitor whose sign is up.
     for (int i = 0; i < 20000 && !round.TimeOver; ++i) {
         TBonusPerson* up = nullptr;
         for (auto& p : round.ListPeople)
             if (p->HasSign() && p->SignAnimation->CurrentPhase == 1) up = p.get();
+        bool anySign = false;
+        for (auto& p : round.ListPeople)
+            anySign = anySign || p->HasSign();
         if (up)
             second.Click(int(up->X), int(up->Y));
         else
-            second.Ticks(1);
+            RunFast(second, anySign ? 1 : 10);
     }
     ASSERT_EQ(round.ItemsLeft(), 0);
     EXPECT_GT(round.TimeScoreAdd, 0) << "sold out with seconds to spare";
     EXPECT_EQ(std::count(played.begin(), played.end(), "BONUSSALE"), 17);
-    ASSERT_TRUE(TickUntil(
-        second, [&] { return round.FieldCounter >= 4; }, 6000));
+    for (int i = 0; i < 600 && round.FieldCounter < 4; ++i)
+        RunFast(second, 10);
+    ASSERT_GE(round.FieldCounter, 4);
     EXPECT_EQ(round.MoneyScore, round.MoneyScoreAdd);
     EXPECT_EQ(round.TimeScore, round.TimeScoreAdd);
     EXPECT_EQ(round.RoundScore, round.MoneyScoreAdd + round.TimeScoreAdd);

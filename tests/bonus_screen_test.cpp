@@ -29,6 +29,14 @@ protected:
         FrontendFixture::TearDown();
     }
     TBonusGame& Round() { return *BonusGameScreen->BonusGame; }
+    // About n ticks, ten to a drawn frame, where nothing needs each frame.
+    void RunFast(int n) {
+        for (int i = 0; i < n / 10; ++i) {
+            h.clock.Advance(45);
+            h.Ticks(1);
+        }
+        h.Ticks(n % 10);
+    }
     int Heard(const std::string& key) const { return int(std::count(played.begin(), played.end(), key)); }
     void Open(int chapter, const std::array<int, 8>& stock) {
         Progress().BonusGameStock = stock;
@@ -57,7 +65,7 @@ protected:
             if (!up.empty() && (shot || tints.size() >= 3 || !happy))
                 h.Click(int(up[0]->X), int(up[0]->Y));
             else
-                h.Ticks(1);
+                RunFast(up.empty() ? 10 : 1);
         }
     }
 };
@@ -88,18 +96,18 @@ TEST_F(BonusScreenTest, ARoundSoldOutCountsUpAndGoesOnToTheNextChapterMap) {
     EXPECT_TRUE(Round().StartAnimation);
     EXPECT_EQ(MorvaneGame->MusicFileName, "bonus.ogg");
     EXPECT_EQ(BonusGameScreen->SoundChannel, nullptr) << "the crowd's loop stopped";
-    h.Ticks(250);
+    RunFast(250);
     ASSERT_TRUE(Round().TimeAnimation && Round().TimeAnimation->Active);
 
     SellOut("bonus_mid_round");
     ASSERT_EQ(Round().ItemsLeft(), 0);
     EXPECT_GT(Round().TimeScoreAdd, 0);
     EXPECT_EQ(Heard("BONUSSALE"), 18);
-    h.Ticks(300);
+    RunFast(300);
     Shot("bonus_sold_out");
     int guard = 0;
-    while (Round().FieldCounter < 4 && guard++ < 6000)
-        h.Ticks(1);
+    while (Round().FieldCounter < 4 && guard++ < 600)
+        RunFast(10);
     h.Ticks(60);
     Shot("bonus_result_window");
     EXPECT_EQ(Round().TotalScore, 2000 + Round().MoneyScoreAdd + Round().TimeScoreAdd);
@@ -125,7 +133,7 @@ TEST_F(BonusScreenTest, ARoundSoldOutCountsUpAndGoesOnToTheNextChapterMap) {
 TEST_F(BonusScreenTest, ATrophyWonLeadsThroughTheTrophyRoomBackToTheCampaignOnce) {
     Open(6, {8, 8, 8, 8, 8, 8, 8, 0});
     h.PressKey(plat::vk::Return);
-    h.Ticks(250);
+    RunFast(250);
     // The clock runs out with nothing sold.
     Round().TimeAnimation->Counter = 2;
     h.Ticks(3);
@@ -146,10 +154,9 @@ TEST_F(BonusScreenTest, ATrophyWonLeadsThroughTheTrophyRoomBackToTheCampaignOnce
     EXPECT_EQ(TrophyRoomScreen->ReturnScreen, TTrophyRoomScreen::TrophyRoomReturnNextScreen);
     EXPECT_EQ(Progress().ScreenListIndex, index);
     // Leave once every reveal has run.
-    h.Ticks(3000);
+    RunFast(3000);
     h.PressKey(plat::vk::Escape);
-    for (int i = 0; i < 400; ++i)
-        h.Ticks(1);
+    RunFast(400);
     EXPECT_EQ(Progress().ScreenListIndex, index + 1);
     EXPECT_NE(Game->CurrentTScreen, static_cast<TScreen*>(TrophyRoomScreen));
 }
