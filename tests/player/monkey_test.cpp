@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <iterator>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -48,6 +50,11 @@ private:
     fs::path path_;
 };
 
+std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& l : lines)
@@ -69,8 +76,23 @@ std::vector<std::string> LoadEveryFile(const CarriedFolder& folder) {
         for (int mode = 0; mode < 5; ++mode) {
             const auto path = ProfileFilePath(Game->ProfilePath, name, TProfileFile::Save, mode);
             if (!path || !fs::exists(*path)) continue;
+            const auto before = ReadBytes(*path);
             CurrentSaveData->gameType = mode;
-            if (LoadGameFiles() != 1) h.Errors.push_back(*path + " did not load");
+            if (LoadGameFiles() != 1) {
+                h.Errors.push_back(*path + " did not load");
+                continue;
+            }
+            // Saved again at once, it is the same file.
+            CurrentPlayer->Save();
+            if (ReadBytes(*path) != before) {
+                h.Errors.push_back(*path + " saves other bytes than it loaded");
+                if (std::getenv("ZF_MONKEY_KEEP")) {
+                    std::ofstream(std::string(std::getenv("ZF_MONKEY_KEEP")) + ".before", std::ios::binary)
+                        .write(before.data(), long(before.size()));
+                    fs::copy_file(*path, std::string(std::getenv("ZF_MONKEY_KEEP")) + ".after",
+                                  fs::copy_options::overwrite_existing);
+                }
+            }
         }
     }
     h.Stop(0);
