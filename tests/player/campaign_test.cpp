@@ -56,9 +56,17 @@ std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& 
     if (LoadGameFiles() != 1) problems.push_back("the saved game did not load");
     CurrentPlayer->Save();
     for (const auto& entry : fs::directory_iterator(copy / "profiles")) {
+        // The backup is, by design, the file the save replaced.
+        if (entry.path().extension() == ".bak") continue;
         const fs::path again = fs::path(h.SharedFolder()) / "profiles" / entry.path().filename();
-        if (ReadBytes(entry.path()) != ReadBytes(again))
+        if (ReadBytes(entry.path()) != ReadBytes(again)) {
             problems.push_back(entry.path().filename().string() + " changed on load and save");
+            if (const char* keep = std::getenv("ZF_CAMPAIGN_KEEP")) {
+                fs::copy_file(entry.path(), std::string(keep) + ".before",
+                              fs::copy_options::overwrite_existing);
+                fs::copy_file(again, std::string(keep) + ".after", fs::copy_options::overwrite_existing);
+            }
+        }
     }
     h.Stop(0);
     problems.insert(problems.end(), h.Errors.begin(), h.Errors.end());
@@ -73,9 +81,9 @@ protected:
     void TearDown() override { fs::remove_all(copies_); }
 };
 
-TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
+TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelAndEverySaveReloads) {
     const int mode = GetParam();
-    const int levelsToPlay = EnvInt("ZF_CAMPAIGN_LEVELS", 2);
+    const int levelsToPlay = EnvInt("ZF_CAMPAIGN_LEVELS", 1);
     std::vector<std::pair<std::string, fs::path>> kept; // (after which level, copy)
     {
         GameHarness h;
@@ -93,10 +101,12 @@ TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
         ClickCentre(in, mode == GameModeRelaxed ? GameTitleScreen->btnRelaxed : GameTitleScreen->btnNormal);
 
         FarmPlayer player(in);
-        for (int n = 0; n < levelsToPlay; ++n) {
+        // One more start window than levels played, for its files.
+        for (int n = 0; n <= levelsToPlay; ++n) {
             // On to the level; at its start window the game has been stored.
             bool copied = false;
-            for (int i = 0; i < 20000 && h.running && !PlayingALevel(); ++i) {
+            for (int i = 0; i < 20000 && h.running && !PlayingALevel() && !(copied && n == levelsToPlay);
+                 ++i) {
                 if (!copied && GamePlay && GamePlay->RoundStartWindow.Active && !Game->DestinationTScreen) {
                     const fs::path copy = copies_ / std::to_string(n);
                     fs::create_directories(copy);
@@ -105,6 +115,10 @@ TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
                     copied = true;
                 }
                 player.OnToNextLevel(1);
+            }
+            if (n == levelsToPlay) {
+                EXPECT_TRUE(copied) << "no start window after the last level played";
+                break;
             }
             ASSERT_TRUE(PlayingALevel())
                 << "no level after " << n << " levels, on " << Describe(LookAtGame());

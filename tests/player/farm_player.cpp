@@ -18,6 +18,8 @@
 #include "platform/input.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -246,10 +248,39 @@ void FarmPlayer::Step() {
     in_.Wait(5);
 }
 
+std::string FarmPlayer::Situation() const {
+    std::string s = "needs";
+    for (int code = 1; code <= 13; ++code)
+        if (int n = Needed(code); n > 0) s += " " + std::to_string(code) + "x" + std::to_string(n);
+    s += "; plots";
+    for (const auto& p : ObjectsOf<TSoil>(objTypeSoil))
+        s += " " + std::to_string(p->plant) + (p->IsRipe() ? "r" : "") + (Thirsty(*p) ? "t" : "") +
+             (p->IsWithered() ? "w" : "") + "/" + std::to_string(p->life);
+    s += "; carried";
+    if (TContainer* c = Carried())
+        for (const auto& i : c->items)
+            s += i ? " " + std::to_string(i->contents) + ":" + std::to_string(i->contents2) + ":" +
+                         std::to_string(i->itemState)
+                   : " -";
+    if (TGameProgress* p = CurrentGameProgress()) {
+        s += "; seeds";
+        for (int c = 1; c <= 6; ++c)
+            s += " " + std::to_string(p->numCrops[size_t(c)]);
+    }
+    return s + "; last " + lastAction;
+}
+
 bool FarmPlayer::PlayLevel(int maxPasses) {
     const int64_t end = in_.Tick() + maxPasses;
-    while (in_.Tick() < end && in_.Harness().running && !LevelWindowUp())
+    const bool trace = std::getenv("ZF_PLAYER_TRACE") != nullptr;
+    int64_t nextTrace = in_.Tick();
+    while (in_.Tick() < end && in_.Harness().running && !LevelWindowUp()) {
+        if (trace && in_.Tick() >= nextTrace) {
+            std::fprintf(stderr, "%lld %s\n", static_cast<long long>(in_.Tick()), Situation().c_str());
+            nextTrace += 250;
+        }
         Step();
+    }
     return GamePlay && GamePlay->RoundEndWindow.Active;
 }
 

@@ -25,6 +25,8 @@ public:
     // false when the campaign came to its end or maxPasses ran out.
     bool OnToNextLevel(int maxPasses);
 
+    // What the player sees that matters to it, on one line.
+    std::string Situation() const;
     // What went on, for the report.
     std::string lastAction;
 
