@@ -115,9 +115,7 @@ void TCustomerListWindow::DrawCustomers() {
     if (!level) return;
     const int top = int(drop.fallMenuY - 166);
     int x = ROW_START_X, y = top, n = 0, row = 0;
-    // A copy: the queue may change under a draw that reaches the GUI.
-    const auto customers = level->CustomerLeft;
-    for (const auto& customer : customers) {
+    for (const auto& customer : level->CustomerLeft) {
         ++n;
         Colour(0, 0, 0);
         DrawText(std::to_string(n) + ".", float(x - 35), float(y - 13), Font16.get(), 0);
