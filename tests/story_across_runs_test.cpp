@@ -198,11 +198,12 @@ TEST(StoryAcrossRuns, FromTheFirstStripToTheEndOverTwoRunsOfOneFolder) {
     ASSERT_EQ(table.size(), 10u);
     EXPECT_EQ(table.front().Name, name);
     EXPECT_EQ(table.front().Score, money);
-    // It plays through untouched.
+    // It plays through untouched; its logic alone, tick by tick, as drawing
+    // its minute of frames adds nothing here.
     const int limit = 60 * 200;
     int ticks = 0;
     while (ticks < limit && !ComicStripScreen->ComicStrip->Ended()) {
-        h.Ticks(1);
+        ComicStripScreen->Logic();
         ++ticks;
     }
     EXPECT_LT(ticks, limit) << "the strip ends by itself within 60 s";
