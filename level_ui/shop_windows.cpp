@@ -1,6 +1,5 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
-#include "level_ui/customer_list_window.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/level_windows.h"
 #include "level_ui/shop.h"
@@ -11,16 +10,6 @@ void TFarmShop::Show() {
 }
 
 void TFarmShop::Hide() {
-    Active = 0;
-    CloseLevelWindow();
-}
-
-void TCustomerListWindow::Show() {
-    Active = 1;
-    OpenLevelWindow(TFarmplay::farmStateCustomerListWindow);
-}
-
-void TCustomerListWindow::Hide() {
     Active = 0;
     CloseLevelWindow();
 }
