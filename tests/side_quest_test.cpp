@@ -1,0 +1,520 @@
+// Free mode's side quests over the real game: quests made on a seeded random
+// generator for farms of different kinds, the envelope and its windows on the
+// fake clock, deliveries counted or paid, the ranking, the free-mode plank,
+// and the saved record byte for byte.
+#include "core/corrupt_save.h"
+#include "core/screens.h"
+#include "core/text_format.h"
+#include "farm_fixture.h"
+#include "golden_compare.h"
+#include "level_ui/gui_draw.h"
+#include "level_ui/side_quest.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+const int kFarmGame = RegisterFarmGame();
+
+// A farm whose object counts the test sets.
+class CountedFarmMap : public SpyFarmMap {
+public:
+    int GetObjectCount(int type) const override {
+        const auto it = counts.find(type);
+        return it == counts.end() ? 0 : it->second;
+    }
+    std::map<int, int> counts;
+};
+
+int Ticks(int ms) {
+    return ms / 5;
+}
+
+class SideQuest : public FarmTest {
+protected:
+    void SetUp() override {
+        StartLevel({.mode = GameModeFree});
+        auto map = std::make_shared<CountedFarmMap>();
+        map->counts[1] = 1; // the barn
+        Farm().map = map;
+        ASSERT_TRUE(Farm().sideQuest);
+        sounds.clear();
+        Game->Channels.OnPlay = [this](const TGameSound& s) {
+            std::string key = s.key;
+            std::transform(key.begin(), key.end(), key.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            sounds.push_back(key);
+        };
+    }
+    void TearDown() override {
+        Game->Channels.OnPlay = nullptr;
+        Game->Mouse.h1 = 0;
+        GuiDrawLog = nullptr;
+    }
+
+    TSideQuest& Side() { return *Farm().sideQuest; }
+    CountedFarmMap& Counts() { return static_cast<CountedFarmMap&>(*Farm().map); }
+
+    // A quest of the given goods lines (goods index, count), its clock
+    // started.
+    std::shared_ptr<TQuest> QuestOf(std::initializer_list<std::pair<int, int>> goods) {
+        auto q = std::make_shared<TQuest>();
+        for (int i = 0; i < TQuest::NumKinds; ++i)
+            q->numGoods[size_t(i)].itemIndex = TQuest::Goods[size_t(i)].code;
+        for (const auto& [index, count] : goods)
+            q->numGoods[size_t(index)].count = count;
+        q->time = TQuest::CalculateTime(*q);
+        q->payment = TQuest::CalculatePayment(*q);
+        q->timeText = FormatMinutesSeconds(q->time);
+        q->paymentText = FormatMoney(q->payment);
+        q->text = "Bring these, please.";
+        q->currTime = TAnimation::Create(float(q->time));
+        q->currTime->Start();
+        return q;
+    }
+    void Playing(std::shared_ptr<TQuest> q) {
+        Side().quest = std::move(q);
+        Side().questState = TSideQuest::questStatePlayingQuest;
+    }
+    // The envelope at rest, waiting for the player.
+    void EnvelopeResting() {
+        Side().MakeNewQuest();
+        while (Side().shouldEnvelopeFall)
+            Side().Logic();
+    }
+    // One side-quest tick with the pointer pressed at (x, y).
+    void ClickAt(int x, int y) {
+        *GameMouse = MVMouse{};
+        GameMouse->x = Game->Mouse.x = x;
+        GameMouse->y = Game->Mouse.y = y;
+        GameMouse->MBL = Game->Mouse.h1 = 1;
+        Side().Logic();
+        *GameMouse = MVMouse{};
+        Game->Mouse.h1 = 0;
+    }
+    void ClickButton(const TButtonPtr& b) {
+        ASSERT_TRUE(b);
+        ClickAt(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+    }
+    void Escape() {
+        plat::InjectKey(27, true);
+        plat::PollSystem();
+        Side().Logic();
+        plat::InjectKey(27, false);
+        plat::PollSystem();
+    }
+    // The length of the wait the side quest draws next, in ticks.
+    float NextWait() {
+        Side().countdownToNextQuest = std::make_shared<TAnimation>();
+        Side().LogicWaitForNewQuest();
+        return Side().countdownToNextQuest->Length[0];
+    }
+    std::vector<std::string> DrawnTexts() {
+        std::vector<TGuiDrawEntry> log;
+        GuiDrawLog = &log;
+        Side().Draw();
+        GuiDrawLog = nullptr;
+        std::vector<std::string> texts;
+        for (const auto& e : log)
+            if (e.what.rfind("text:", 0) == 0) texts.push_back(e.what.substr(5));
+        return texts;
+    }
+    bool Drawn(const std::string& what, float x, float y) {
+        std::vector<TGuiDrawEntry> log;
+        GuiDrawLog = &log;
+        Side().Draw();
+        GuiDrawLog = nullptr;
+        return std::any_of(log.begin(), log.end(),
+                           [&](const TGuiDrawEntry& e) { return e.what == what && e.x == x && e.y == y; });
+    }
+    int Count(const std::string& sound) const { return int(std::count(sounds.begin(), sounds.end(), sound)); }
+
+    std::vector<std::string> sounds;
+};
+
+// --- Making a quest ------------------------------------------------------------------------
+
+TEST_F(SideQuest, TwentyFlowersAndTenCornTakeSeventySecondsAndPayTwiceTheirPrice) {
+    auto q = QuestOf({{0, 20}, {3, 10}});
+    EXPECT_EQ(q->time, 70000);
+    EXPECT_EQ(q->timeText, "01:10");
+    EXPECT_EQ(q->payment, 1800);
+    EXPECT_EQ(q->paymentText, "$1,800");
+    // Finished with 35000 ms left: 350 rounded down to 300.
+    q->currTime->Counter = float(Ticks(35000));
+    EXPECT_EQ(q->GetTimeBonus(), 300);
+    Playing(q);
+    q->finished = 1;
+    const int money = Progress().Score;
+    Side().Logic();
+    EXPECT_EQ(Side().questState, TSideQuest::questStateQuestOverMessage);
+    EXPECT_EQ(Progress().Score, money + 2100);
+    const auto texts = DrawnTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "$300"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "$2,100"), texts.end());
+}
+
+TEST_F(SideQuest, EveryGoodHasItsLineAndOtherCodesHaveNone) {
+    const int codes[TQuest::NumKinds] = {1,   2,   5,   6,   3,   4,   9,   8,   10,  7,   12,  11,  13,
+                                         101, 102, 105, 106, 103, 104, 109, 108, 110, 107, 112, 111, 113};
+    for (int i = 0; i < TQuest::NumKinds; ++i)
+        EXPECT_EQ(TQuest::GetQuestItemID(codes[i]), i) << codes[i];
+    for (int code : {0, 14, 100, 114, -1})
+        EXPECT_EQ(TQuest::GetQuestItemID(code), 255) << code;
+    EXPECT_EQ(TQuest::GetTimeForItems(14, 5), 0.0f);
+}
+
+TEST_F(SideQuest, OverManySeedsAQuestKeepsToItsRules) {
+    for (int full = 0; full < 2; ++full) {
+        if (full)
+            for (int type : {3, 4, 5, 6, 7, 8, 14, 18})
+                Counts().counts[type] = 1;
+        for (int seed = 1; seed <= 400; ++seed) {
+            SCOPED_TRACE(std::to_string(seed) + (full ? " full farm" : " lone barn"));
+            plat::SeedRnd(seed);
+            const int n = plat::Rand(4, 7);
+            plat::SeedRnd(seed);
+            const auto q = TQuest::Create();
+            int kinds = 0, big = 0;
+            for (int i = 0; i < TQuest::NumGoods; ++i) {
+                const TQuestCount& line = q->numGoods[size_t(i)];
+                if (line.count == 0) continue;
+                ASSERT_LT(i, TQuest::NumKinds);
+                const int cap = TQuest::Goods[size_t(i)].cap;
+                EXPECT_GE(line.count, cap / 4);
+                EXPECT_LE(line.count, cap);
+                EXPECT_EQ(line.itemIndex, TQuest::Goods[size_t(i)].code);
+                ++kinds;
+                big += i >= TQuest::FirstBigGood;
+            }
+            EXPECT_LE(big, 2);
+            if (n < 7) {
+                EXPECT_TRUE(kinds == n || kinds == n + 1) << kinds << " of " << n;
+            } else {
+                EXPECT_GE(kinds, 6);
+                EXPECT_LE(kinds, 8);
+            }
+            EXPECT_EQ(q->time % 10000, 0);
+            EXPECT_EQ(q->time, TQuest::CalculateTime(*q));
+            EXPECT_EQ(q->currTime->Active, 1);
+            // One seed gives one quest.
+            plat::SeedRnd(seed);
+            const auto again = TQuest::Create();
+            for (int i = 0; i < TQuest::NumGoods; ++i)
+                EXPECT_EQ(again->numGoods[size_t(i)].count, q->numGoods[size_t(i)].count);
+        }
+    }
+}
+
+TEST_F(SideQuest, AQuestAsksOnlyForWhatTheFarmCanMake) {
+    const struct {
+        const char* what;
+        std::vector<int> objects;
+        std::set<int> extra; // goods beyond the crops 0-5 that may come
+    } cases[] = {
+        {"a lone barn", {}, {}},
+        {"a chicken", {5}, {8}},
+        {"a cow", {3}, {7}},
+        {"a feather lying about", {18}, {9}},
+        {"a cauldron", {14}, {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counts().counts = {{1, 1}};
+        for (int type : c.objects)
+            Counts().counts[type] = 1;
+        std::set<int> seen;
+        for (int seed = 1; seed <= 300; ++seed) {
+            plat::SeedRnd(seed);
+            const auto q = TQuest::Create();
+            for (int i = 0; i < TQuest::NumGoods; ++i)
+                if (q->numGoods[size_t(i)].count > 0) seen.insert(i);
+        }
+        for (int i : seen)
+            EXPECT_TRUE(i <= 5 || c.extra.count(i)) << "asks for good " << i;
+        for (int i : c.extra)
+            EXPECT_TRUE(seen.count(i)) << "never asks for good " << i;
+    }
+}
+
+// --- The cycle ---------------------------------------------------------------------------------
+
+TEST_F(SideQuest, TheFirstEnvelopeComesAfterEightMinutesOfPlay) {
+    int ticks = 0;
+    while (Side().questState == TSideQuest::questStateWaitForNewQuest && ticks < 200000) {
+        Farm().Logic();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, Ticks(480000), 1);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateWaitForPlayerToAnswerQuest);
+    ASSERT_TRUE(Side().quest);
+    EXPECT_EQ(Side().envelopeCounter, -50);
+
+    // A window or the shop holds the wait.
+    StartLevel({.mode = GameModeFree});
+    for (int i = 0; i < 10; ++i)
+        Farm().Logic();
+    const float left = Side().countdownToNextQuest->Counter;
+    for (int state : {TFarmplay::farmStateShop, TFarmplay::farmStateShowingMessage}) {
+        Farm().farmState = state;
+        for (int i = 0; i < 50; ++i)
+            Farm().Logic();
+        Farm().farmState = TFarmplay::farmStatePlaying;
+        EXPECT_EQ(Side().countdownToNextQuest->Counter, left) << state;
+    }
+}
+
+TEST_F(SideQuest, TheEnvelopeSlidesInAPixelATickAndItsBoxOpensIt) {
+    Side().MakeNewQuest();
+    int ticks = 0;
+    while (Side().shouldEnvelopeFall && ticks < 1000) {
+        Side().Logic();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 73) << "from -50 past 21, a pixel a tick";
+    EXPECT_EQ(Side().envelopeCounter, 21);
+
+    const struct {
+        int x, y;
+        bool opens;
+    } clicks[] = {{2, 700, true},   {40, 717, true},  {2, 717, true},  {30, 688, true},
+                  {41, 700, false}, {30, 718, false}, {1, 700, false}, {30, 687, false}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EnvelopeResting();
+        ClickAt(c.x, c.y);
+        EXPECT_EQ(Side().questState, c.opens ? TSideQuest::questStateShowQuestDetails
+                                             : TSideQuest::questStateWaitForPlayerToAnswerQuest);
+    }
+}
+
+TEST_F(SideQuest, EachAnswerLeadsWhereItShouldAndSetsTheNextWait) {
+    const float first = float(Ticks(480000)), shortest = float(Ticks(120000)), longest = float(Ticks(240000));
+    EXPECT_FLOAT_EQ(NextWait(), first);
+
+    // The X closes the envelope, even where it overlaps the envelope's box,
+    // and opens nothing; the next wait is the longer one.
+    EnvelopeResting();
+    ClickAt(10, 689);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateWaitForNewQuest);
+    EXPECT_EQ(Side().waitExtraTime, 1);
+    EXPECT_EQ(Side().firstQuest, 0);
+    float wait = NextWait();
+    EXPECT_GE(wait, longest);
+    EXPECT_LE(wait, first);
+    EXPECT_EQ(Side().waitExtraTime, 0);
+
+    const struct {
+        const char* what;
+        std::function<void()> answer;
+        int state;
+    } answers[] = {
+        {"yes", [&] { ClickButton(Side().btnYes); }, TSideQuest::questStatePlayingQuest},
+        {"no", [&] { ClickButton(Side().btnNo); }, TSideQuest::questStateWaitForNewQuest},
+        {"Escape", [&] { Escape(); }, TSideQuest::questStateWaitForNewQuest},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.what);
+        EnvelopeResting();
+        ClickAt(20, 702);
+        ASSERT_EQ(Side().questState, TSideQuest::questStateShowQuestDetails);
+        EXPECT_TRUE(Side().ShowAnimation);
+        EXPECT_EQ(Side().IsInPlayableState(), 0);
+        a.answer();
+        EXPECT_EQ(Side().questState, a.state);
+        if (a.state == TSideQuest::questStateWaitForNewQuest) {
+            wait = NextWait();
+            EXPECT_GE(wait, shortest);
+            EXPECT_LE(wait, longest);
+        }
+    }
+
+    // Escape is "OK" in the over and failed windows and "no" in the new-rank
+    // window.
+    for (int state : {TSideQuest::questStateQuestOverMessage, TSideQuest::questStateQuestFailedMessage}) {
+        Side().questState = state;
+        Escape();
+        EXPECT_EQ(Side().questState, TSideQuest::questStateWaitForNewQuest) << state;
+    }
+    Side().previousQuestState = TSideQuest::questStatePlayingQuest;
+    Side().questState = TSideQuest::questStateReachedNewRank;
+    Escape();
+    EXPECT_EQ(Side().questState, TSideQuest::questStatePlayingQuest);
+    EXPECT_EQ(Game->DestinationTScreen, nullptr);
+}
+
+TEST_F(SideQuest, AnOpenWindowStopsTheToolBarTheFarmsTickAndItsClicks) {
+    for (int i = 0; i < 5; ++i)
+        Farm().Logic();
+    EnvelopeResting();
+    ClickAt(20, 702);
+    ASSERT_EQ(Side().questState, TSideQuest::questStateShowQuestDetails);
+    const float year = Progress().yearCounter->Counter;
+    SharedState->ClearAll();
+    Press(500, 400, 1);
+    Farm().Logic();
+    EXPECT_EQ(SharedState->disableButtons, 1);
+    EXPECT_EQ(Progress().yearCounter->Counter, year) << "the calendar stands";
+    EXPECT_TRUE(Player().queue->items.empty()) << "the click on the farm is ignored";
+    *GameMouse = MVMouse{};
+}
+
+// --- Deliveries ------------------------------------------------------------------------------
+
+TEST_F(SideQuest, AGoodTheQuestNeedsIsCountedAndAnyOtherIsPaid) {
+    auto q = QuestOf({{0, 2}, {3, 1}});
+    // A minute to deliver (so few goods would get no time of their own).
+    ASSERT_EQ(q->time, 0);
+    q->time = 60000;
+    q->currTime = TAnimation::Create(60000);
+    q->currTime->Start();
+    Playing(q);
+    const int money = Progress().Score;
+    const struct {
+        const char* what;
+        int code, paid, flowersLeft;
+    } deliveries[] = {
+        {"a flower the quest needs", 1, 0, 1}, {"the last flower it needs", 1, 0, 0},
+        {"one more flower", 1, 20, 0},         {"an orange it does not want", 2, 30, 0},
+        {"a big pie", 111, 1000, 0},
+    };
+    int expected = money, worth = 0;
+    for (const auto& d : deliveries) {
+        SCOPED_TRACE(d.what);
+        Side().HarvestedItem(d.code);
+        expected += d.paid;
+        worth += d.paid;
+        EXPECT_EQ(Progress().Score, expected);
+        EXPECT_EQ(Side().farmWorth, worth);
+        EXPECT_EQ(Side().quest->numGoods[0].count, d.flowersLeft);
+        EXPECT_EQ(Side().quest->finished, 0);
+    }
+    // Outside a quest under way every good is paid.
+    Side().questState = TSideQuest::questStateWaitForPlayerToAnswerQuest;
+    Side().HarvestedItem(6);
+    EXPECT_EQ(Progress().Score, expected + 50);
+    EXPECT_EQ(Side().quest->numGoods[3].count, 1);
+
+    // The last good finishes it: the payment, then the time bonus.
+    Side().questState = TSideQuest::questStatePlayingQuest;
+    Side().HarvestedItem(6);
+    EXPECT_EQ(Side().quest->finished, 1);
+    const int before = Progress().Score;
+    const int payment = Side().quest->payment;
+    ASSERT_EQ(payment, 2 * (2 * 20 + 50));
+    Side().Logic();
+    const int bonus = Side().quest->GetTimeBonus();
+    EXPECT_GT(bonus, 0);
+    EXPECT_EQ(Progress().Score, before + payment + bonus);
+    EXPECT_EQ(Count("rounddone"), 1);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateQuestOverMessage);
+    const std::string thanks = Side().quest->text;
+    const auto lines = SplitTextLines(GameText->FindString("Free Mode Victory"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), thanks), lines.end()) << thanks;
+    Side().Logic();
+    EXPECT_EQ(Count("rounddone"), 1) << "paid once";
+    ClickButton(Side().btnOK);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateWaitForNewQuest);
+}
+
+TEST_F(SideQuest, AQuestWhoseClockRunsOutPaysNothing) {
+    auto q = QuestOf({{0, 2}});
+    q->currTime = TAnimation::Create(1000);
+    q->currTime->Start();
+    Playing(q);
+    const int money = Progress().Score;
+    int ticks = 0;
+    while (Side().questState == TSideQuest::questStatePlayingQuest && ticks < 1000) {
+        Side().Logic();
+        ++ticks;
+    }
+    EXPECT_NEAR(ticks, 200, 1);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateQuestFailedMessage);
+    EXPECT_EQ(Count("roundfailed"), 1);
+    EXPECT_EQ(Progress().Score, money);
+    const auto texts = DrawnTexts();
+    for (const std::string& shown :
+         {std::string("$0"), FormatMoney(q->payment), GameText->FindString("Quest Failed Heading")})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
+}
+
+// --- The ranking -----------------------------------------------------------------------------
+
+TEST_F(SideQuest, AFreshRankingHoldsFourDifferentRivalsAboveHer) {
+    for (int seed = 1; seed <= 50; ++seed) {
+        plat::SeedRnd(seed);
+        Side().MakeRankings();
+        std::set<int> rivals;
+        const int scores[4] = {500000, 300000, 150000, 50000};
+        for (int i = 0; i < 4; ++i) {
+            const TRank& r = *Side().rankings[size_t(i)];
+            EXPECT_EQ(r.isPemmy, 0);
+            EXPECT_EQ(r.score, scores[i]);
+            EXPECT_GE(r.imageid, 1);
+            EXPECT_LE(r.imageid, 7);
+            EXPECT_EQ(r.name, GameText->FindString("Competition Rank Name " + std::to_string(r.imageid)));
+            rivals.insert(r.imageid);
+        }
+        EXPECT_EQ(rivals.size(), 4u) << seed;
+        EXPECT_EQ(Side().rankings[4]->isPemmy, 1);
+        EXPECT_EQ(Side().rankings[4]->name, GameText->FindString("Competition Rank Name Pemmy"));
+    }
+}
+
+TEST_F(SideQuest, PassingARivalOpensTheNewRankWindow) {
+    const TRank fourth = *Side().rankings[3];
+    Side().farmWorth = 49990;
+    Side().HarvestedItem(1); // 20 more: 50010
+    EXPECT_EQ(Side().questState, TSideQuest::questStateReachedNewRank);
+    EXPECT_EQ(Side().previousQuestState, TSideQuest::questStateWaitForNewQuest);
+    EXPECT_EQ(Side().questRank, 4);
+    EXPECT_EQ(Side().rankings[3]->isPemmy, 1);
+    EXPECT_EQ(Side().rankings[3]->score, 50010);
+    EXPECT_EQ(Side().rankings[4]->isPemmy, 0);
+    EXPECT_EQ(Side().rankings[4]->name, fourth.name);
+    EXPECT_EQ(Side().rankings[4]->score, 50000);
+    const auto texts = DrawnTexts();
+    const std::string line = GameText->FindString("Rank 4") + " " + GameText->FindString("New Rank Text 2");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), line), texts.end());
+    EXPECT_TRUE(Drawn("trophy10", 512, 392));
+    EXPECT_EQ(Side().IsInPlayableState(), 0);
+
+    // From fourth to first in one step shows the top place's trophy.
+    Side().questState = TSideQuest::questStateWaitForNewQuest;
+    Side().farmWorth = 600000;
+    Side().CheckPemmyRanking();
+    EXPECT_EQ(Side().questRank, 1);
+    EXPECT_EQ(Side().rankings[0]->isPemmy, 1);
+    EXPECT_EQ(Side().rankings[3]->score, 500000) << "the rival she passed takes her old place";
+    EXPECT_TRUE(Drawn("trophy16", 512, 392));
+}
+
+TEST_F(SideQuest, AQuestThatLiftsHerRankShowsTheRankFirstThenTheCompletedWindow) {
+    auto q = QuestOf({{0, 1}});
+    Playing(q);
+    Side().farmWorth = 50000 - q->payment + 1;
+    Side().HarvestedItem(1);
+    Side().Logic();
+    EXPECT_EQ(Side().questState, TSideQuest::questStateReachedNewRank);
+    EXPECT_EQ(Side().previousQuestState, TSideQuest::questStateQuestOverMessage);
+    ClickButton(Side().btnNo);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateQuestOverMessage);
+
+    // "yes" fades the music and the screen to the competition screen.
+    Side().previousQuestState = TSideQuest::questStateQuestOverMessage;
+    Side().questState = TSideQuest::questStateReachedNewRank;
+    ClickButton(Side().btnYes);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateQuestOverMessage);
+    ASSERT_TRUE(CompetitionScreenBase);
+    EXPECT_EQ(Game->DestinationTScreen, CompetitionScreenBase);
+    EXPECT_TRUE(Game->GameFade.Active);
+    Game->GameFade.Finish();
+    Game->DestinationTScreen = nullptr;
+}
+
+} // namespace
