@@ -517,4 +517,202 @@ TEST_F(SideQuest, AQuestThatLiftsHerRankShowsTheRankFirstThenTheCompletedWindow)
     Game->DestinationTScreen = nullptr;
 }
 
+// --- The saved record ---------------------------------------------------------------------------
+
+std::vector<uint8_t> SectionOf(TFarmplay& farm) {
+    plat::ByteWriter w;
+    farm.Save(&w);
+    return w.Bytes();
+}
+
+std::vector<uint8_t> RecordOf(TSideQuest& side) {
+    plat::ByteWriter w;
+    side.Save(&w);
+    return w.Bytes();
+}
+
+void ExpectGolden(const std::vector<uint8_t>& bytes, const std::string& name) {
+    const std::string path = golden::SourceDir() + "/tests/golden/" + name + ".bin";
+    if (golden::Updating()) {
+        ASSERT_TRUE(plat::WriteFileAtomic(path, bytes));
+        return;
+    }
+    const auto expected = plat::ReadFileBytes(path);
+    ASSERT_TRUE(expected) << "no reference " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
+    EXPECT_EQ(bytes, *expected) << name;
+}
+
+class SideQuestRecord : public SideQuest {
+public:
+    // Waiting for the first envelope, 1000 ticks into the wait.
+    void Waiting() {
+        plat::SeedRnd(11);
+        Side().Clear();
+        for (int i = 0; i < 1000; ++i)
+            Side().Logic();
+    }
+    // A quest accepted, two of its goods in, its clock 3000 ticks on.
+    void UnderWay() {
+        plat::SeedRnd(11);
+        Side().Clear();
+        Side().firstQuest = 0;
+        Side().farmWorth = 1234;
+        plat::SeedRnd(5);
+        Side().MakeNewQuest();
+        Side().questState = TSideQuest::questStatePlayingQuest;
+        for (int i = 0; i < TQuest::NumKinds; ++i)
+            if (Side().quest->numGoods[size_t(i)].count > 0) {
+                Side().HarvestedItem(TQuest::Goods[size_t(i)].code);
+                break;
+            }
+        for (int i = 0; i < 3000; ++i)
+            Side().Logic();
+        ASSERT_EQ(Side().questState, TSideQuest::questStatePlayingQuest);
+    }
+    // Loads a record into the farm's side quest; true when it loaded.
+    void LoadRecord(const std::vector<uint8_t>& bytes) {
+        plat::ByteReader r(bytes);
+        Side().Load(&r);
+        EXPECT_TRUE(r.Eof());
+    }
+};
+
+TEST_F(SideQuestRecord, AWaitingAndAnUnderWaySideQuestAreLaidOutInOrderAndLoadAlike) {
+    const struct {
+        const char* name;
+        void (SideQuestRecord::*make)();
+    } cases[] = {
+        {"farm_play_side_quest_waiting", &SideQuestRecord::Waiting},
+        {"farm_play_side_quest_under_way", &SideQuestRecord::UnderWay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (this->*c.make)();
+        const std::vector<uint8_t> bytes = SectionOf(Farm());
+        ExpectGolden(bytes, c.name);
+        TFarmplay loaded;
+        plat::ByteReader r(bytes);
+        loaded.Load(&r);
+        EXPECT_TRUE(r.Eof());
+        ASSERT_TRUE(loaded.sideQuest);
+        EXPECT_EQ(SectionOf(loaded), bytes) << "load then save gives the same bytes";
+        const TSideQuest& side = *loaded.sideQuest;
+        EXPECT_EQ(side.questState, Side().questState);
+        EXPECT_EQ(side.farmWorth, Side().farmWorth);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(side.rankings[size_t(i)]->name, Side().rankings[size_t(i)]->name);
+        if (Side().quest) {
+            ASSERT_TRUE(side.quest);
+            EXPECT_FLOAT_EQ(side.quest->currTime->Counter, Side().quest->currTime->Counter);
+            for (int i = 0; i < TQuest::NumGoods; ++i)
+                EXPECT_EQ(side.quest->numGoods[size_t(i)].count, Side().quest->numGoods[size_t(i)].count);
+        } else {
+            EXPECT_FLOAT_EQ(side.countdownToNextQuest->Counter, Side().countdownToNextQuest->Counter);
+        }
+    }
+}
+
+// Patches the 32-bit value at a byte offset.
+std::vector<uint8_t> With(std::vector<uint8_t> bytes, size_t at, int32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+    return bytes;
+}
+
+// The offset just after the first CR LF from a byte offset on.
+size_t AfterLine(const std::vector<uint8_t>& bytes, size_t from) {
+    for (size_t i = from; i + 1 < bytes.size(); ++i)
+        if (bytes[i] == '\r' && bytes[i + 1] == '\n') return i + 2;
+    return bytes.size();
+}
+
+TEST_F(SideQuestRecord, ARecordThatCannotBeTrustedIsACorruptSave) {
+    UnderWay();
+    const std::vector<uint8_t> good = RecordOf(Side());
+    // Seven ints, the countdown's record (flag and its fields), the quest.
+    const size_t countdown = 7 * 4;
+    const size_t questFlag = countdown + 4 + 4 * 8 + 4 * size_t(Side().countdownToNextQuest->TotalPhases);
+    const size_t texts = questFlag + 4 + 3 * 4;
+    const size_t finished = AfterLine(good, AfterLine(good, AfterLine(good, texts)));
+    const size_t clock = finished + 4;
+    const size_t goods = clock + 4 + 4 * 8 + 4;
+    const size_t ranks = goods + 56 * 4;
+    ASSERT_EQ(good[size_t(texts)], Side().quest->paymentText[0]);
+    const size_t ownFlag = AfterLine(good, AfterLine(good, ranks + 4));
+
+    std::vector<uint8_t> noClock(good.begin(), good.begin() + long(clock));
+    noClock.push_back(0), noClock.push_back(0), noClock.push_back(0), noClock.push_back(0);
+    noClock.insert(noClock.end(), good.begin() + long(goods), good.end());
+    std::vector<uint8_t> lfOnly = good;
+    lfOnly.erase(lfOnly.begin() + long(AfterLine(good, texts)) - 2);
+    std::vector<uint8_t> longLine(good.begin(), good.begin() + long(texts));
+    longLine.insert(longLine.end(), 1001, 'x');
+    longLine.insert(longLine.end(), good.begin() + long(AfterLine(good, texts)) - 2, good.end());
+    std::vector<uint8_t> questless(good.begin(), good.begin() + long(questFlag));
+    questless.push_back(0), questless.push_back(0), questless.push_back(0), questless.push_back(0);
+    questless.insert(questless.end(), good.begin() + long(ranks), good.end());
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"a state of 7", With(good, 0, 7)},
+        {"a state of -1", With(good, 0, -1)},
+        {"a quest under way without its quest", With(questless, 0, 3)},
+        {"the details window without its quest", With(questless, 0, 2)},
+        {"an extra-wait flag of 2", With(good, 3 * 4, 2)},
+        {"a first-quest flag of -1", With(good, 5 * 4, -1)},
+        {"a quest flag of 2", With(good, questFlag, 2)},
+        {"a finished flag of 5", With(good, finished, 5)},
+        {"a quest without its clock", noClock},
+        {"a text line without its CR", lfOnly},
+        {"a text line of 1001 bytes", longLine},
+        {"an own-farm flag of 2", With(good, ownFlag, 2)},
+        {"a record cut short", std::vector<uint8_t>(good.begin(), good.end() - 3)},
+    };
+    const std::string before = Side().quest->text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::ByteReader r(c.bytes);
+        EXPECT_THROW(Side().Load(&r), TCorruptSaveGame);
+        EXPECT_EQ(Side().questState, TSideQuest::questStatePlayingQuest) << "nothing changed";
+        EXPECT_EQ(Side().quest->text, before);
+    }
+    // The record itself loads, and a lone waiting state needs no quest.
+    EXPECT_NO_THROW(LoadRecord(good));
+    EXPECT_NO_THROW(LoadRecord(With(questless, 0, 0)));
+}
+
+TEST_F(SideQuestRecord, ANewRankSavedDuringAQuestReturnsToIt) {
+    const struct {
+        const char* what;
+        bool finished;
+        int back;
+    } cases[] = {
+        {"a quest under way", false, TSideQuest::questStatePlayingQuest},
+        {"a finished quest", true, TSideQuest::questStateWaitForNewQuest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnderWay();
+        Side().quest->finished = c.finished ? 1 : 0;
+        Side().previousQuestState = TSideQuest::questStatePlayingQuest;
+        Side().questState = TSideQuest::questStateReachedNewRank;
+        LoadRecord(RecordOf(Side()));
+        EXPECT_EQ(Side().questState, TSideQuest::questStateReachedNewRank);
+        ClickButton(Side().btnNo);
+        EXPECT_EQ(Side().questState, c.back);
+    }
+}
+
+TEST_F(SideQuestRecord, ATextWithALineBreakLoadsAligned) {
+    UnderWay();
+    Side().quest->text = "Two lines\r\nof thanks";
+    Side().rankings[2]->text = "A\nB";
+    LoadRecord(RecordOf(Side()));
+    EXPECT_EQ(Side().quest->text, "Two lines  of thanks");
+    EXPECT_EQ(Side().rankings[2]->text, "A B");
+    EXPECT_EQ(Side().rankings[4]->isPemmy, 1);
+    EXPECT_EQ(Side().farmWorth, 1234 + 0);
+}
+
 } // namespace
