@@ -517,6 +517,160 @@ TEST_F(SideQuest, AQuestThatLiftsHerRankShowsTheRankFirstThenTheCompletedWindow)
     Game->DestinationTScreen = nullptr;
 }
 
+// --- The free-mode plank --------------------------------------------------------------------------
+
+class FreePlank : public SideQuest {
+protected:
+    void SetUp() override {
+        SideQuest::SetUp();
+        Level().CustomerLeft.clear(); // free mode has no customers
+        gui.Load();
+        gui.HudCurrentPositionX = 0;
+    }
+    std::vector<TGuiDrawEntry> DrawPlank() {
+        std::vector<TGuiDrawEntry> log;
+        GuiDrawLog = &log;
+        gui.DrawFreeModeHUD();
+        GuiDrawLog = nullptr;
+        return log;
+    }
+    static const TGuiDrawEntry* Find(const std::vector<TGuiDrawEntry>& log, const std::string& what) {
+        for (const auto& e : log)
+            if (e.what == what) return &e;
+        return nullptr;
+    }
+    static int W(MVImagePtr TImages::*field) { return gui::ImageW(GameImages->*field); }
+    TGameGUI gui;
+};
+
+TEST_F(FreePlank, ThePlankWidensByTheQuestsGoodsInItsOwnOrder) {
+    // Goods by index with counts that tell them apart.
+    const std::vector<std::pair<int, int>> eight = {{0, 11}, {3, 12},  {6, 13},  {9, 14},
+                                                    {4, 15}, {12, 16}, {13, 17}, {22, 18}};
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, int>> goods;
+        std::vector<std::string> counts; // in the plank's order
+    } cases[] = {
+        {"no quest", {}, {}},
+        {"four goods", {eight.begin(), eight.begin() + 4}, {"11", "13", "14", "12"}},
+        {"eight goods", eight, {"11", "13", "14", "12", "15", "16", "17", "18"}},
+    };
+    const int wLeft = W(&TImages::fieldLeft), wRight = W(&TImages::fieldRight);
+    const int wClock = W(&TImages::fieldClock), wFree = W(&TImages::fieldPlankFree);
+    ASSERT_EQ(W(&TImages::clockFreemode), wClock) << "the calendar piece is as wide as the clock";
+    ASSERT_LE(wLeft + wRight + wClock + 8 * wFree, 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Side().quest = nullptr;
+        Side().questState = TSideQuest::questStateWaitForNewQuest;
+        if (!c.goods.empty()) {
+            auto q = QuestOf({});
+            for (const auto& [index, count] : c.goods)
+                q->numGoods[size_t(index)].count = count;
+            q->time = 70000;
+            q->currTime = TAnimation::Create(70000);
+            q->currTime->Start();
+            Playing(q);
+        }
+        const int n = int(c.goods.size());
+        const float w = float(wLeft + wRight + wClock + n * wFree);
+        const float start = float(int(1024 - w) / 2);
+        const auto log = DrawPlank();
+        const TGuiDrawEntry* left = Find(log, "fieldLeft");
+        const TGuiDrawEntry* right = Find(log, "fieldRight");
+        ASSERT_TRUE(left && right);
+        EXPECT_EQ(left->x, start + float(wLeft / 2));
+        EXPECT_EQ(right->x, start + w - float(wRight / 2));
+        std::vector<std::string> counts;
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].what == "fieldPlankFree" && i + 2 < log.size())
+                counts.push_back(log[i + 2].what.substr(5));
+        EXPECT_EQ(counts, c.counts);
+        EXPECT_EQ(Find(log, "fieldClock") != nullptr, n > 0);
+        EXPECT_EQ(Find(log, "clockFreemode") != nullptr, n == 0);
+        EXPECT_EQ(Find(log, "clockArrow") != nullptr, n > 0) << "the pie clock with a quest only";
+
+        // The opening of the plank starts where its goods fit.
+        if (n > 0) {
+            gui.UpdateFreeModeHudDropPosition();
+            EXPECT_FLOAT_EQ(gui.HudCurrentPositionX, -(w / 2 + 542));
+            gui.HudCurrentPositionX = 0;
+        }
+    }
+}
+
+TEST_F(FreePlank, TheClockShowsTheQuestsTimeOrPausedOrTheCalendar) {
+    const auto texts = [&] {
+        std::vector<std::string> t;
+        for (const auto& e : DrawPlank())
+            if (e.what.rfind("text:", 0) == 0) t.push_back(e.what.substr(5));
+        return t;
+    };
+    const auto has = [](const std::vector<std::string>& t, const std::string& s) {
+        return std::find(t.begin(), t.end(), s) != t.end();
+    };
+    auto calendar = texts();
+    ASSERT_FALSE(calendar.empty());
+    EXPECT_EQ(calendar[0].rfind(GameText->FindString("ClockYear"), 0), 0u) << calendar[0];
+
+    auto q = QuestOf({{0, 20}, {3, 10}});
+    q->currTime->Counter = float(Ticks(35000));
+    Playing(q);
+    EXPECT_TRUE(has(texts(), "00:35"));
+    Farm().farmState = TFarmplay::farmStateShop;
+    EXPECT_TRUE(has(texts(), GameText->FindString("Paused")));
+    Farm().farmState = TFarmplay::farmStatePlaying;
+
+    // A good under the pointer shows its product's tooltip; the pie clock
+    // its share of time left.
+    auto log = DrawPlank();
+    const TGuiDrawEntry* good = Find(log, "fieldPlankFree");
+    ASSERT_TRUE(good);
+    GameMouse->x = int(good->x) - 20;
+    GameMouse->y = 10;
+    DrawPlank();
+    EXPECT_EQ(gui.MouseOverProduct, 1);
+    EXPECT_EQ(gui.CropPopupText(1), gui.CropPopupText(gui.MouseOverProduct));
+    EXPECT_EQ(gui.CropPopupText(600), GameText->FindString("CropsTooltipClock") + "50%");
+    *GameMouse = MVMouse{};
+}
+
+TEST_F(FreePlank, TheBounceSoundsOnlyWhileAQuestIsPlayed) {
+    for (bool quest : {false, true}) {
+        SCOPED_TRACE(quest ? "quest" : "calendar");
+        sounds.clear();
+        if (quest) Playing(QuestOf({{0, 20}}));
+        gui.HudCurrentPositionX = -0.5f;
+        gui.HudDropIncrease = 1;
+        gui.HudBounced = 0;
+        gui.LogicHud();
+        EXPECT_EQ(Count("move1"), quest ? 1 : 0);
+    }
+}
+
+TEST_F(FreePlank, TheDetailsGridListsFourARow) {
+    auto q = QuestOf({{0, 11}, {1, 12}, {2, 13}, {9, 14}, {7, 15}, {13, 16}});
+    Side().quest = q;
+    Side().questState = TSideQuest::questStateShowQuestDetails;
+    std::vector<TGuiDrawEntry> log;
+    GuiDrawLog = &log;
+    Side().Draw();
+    GuiDrawLog = nullptr;
+    std::vector<std::pair<float, float>> at;
+    std::vector<std::string> counts;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].what == "icon") {
+            at.emplace_back(log[i].x, log[i].y);
+            counts.push_back(log[i + 1].what.substr(5));
+        }
+    const std::vector<std::pair<float, float>> grid = {{387, 320}, {462, 320}, {537, 320},
+                                                       {612, 320}, {387, 370}, {462, 370}};
+    EXPECT_EQ(at, grid);
+    EXPECT_EQ(counts, (std::vector<std::string>{"11", "12", "13", "14", "15", "16"}))
+        << "feather before milk";
+}
+
 // --- The saved record ---------------------------------------------------------------------------
 
 std::vector<uint8_t> SectionOf(TFarmplay& farm) {
