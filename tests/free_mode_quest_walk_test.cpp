@@ -91,7 +91,8 @@ bool Has(const std::vector<TGuiDrawEntry>& log, const std::string& what) {
 void TakeAQuest(GameHarness& h, bool pictures = false) {
     Type(h, "quop");
     ASSERT_TRUE(TickUntil(h, [] {
-        return Side().questState == TSideQuest::questStateWaitForPlayerToAnswerQuest && !Side().shouldEnvelopeFall;
+        return Side().questState == TSideQuest::questStateWaitForPlayerToAnswerQuest &&
+               !Side().shouldEnvelopeFall;
     }));
     if (pictures) {
         h.MoveMouse(600, 400);
@@ -192,12 +193,14 @@ TEST(FreeModeQuests, AQuestTakenFinishedRankedAndContinuedInTheNextRun) {
     h.Ticks(100);
     log = OneFrame(h);
     EXPECT_TRUE(Has(log, "trophy10"));
-    EXPECT_TRUE(Has(log, "text:" + GameText->FindString("Rank 4") + " " + GameText->FindString("New Rank Text 2")));
+    EXPECT_TRUE(
+        Has(log, "text:" + GameText->FindString("Rank 4") + " " + GameText->FindString("New Rank Text 2")));
     ASSERT_TRUE(h.SaveFrame(OutDir() + "/new_rank.png"));
 
     // "yes" to the competition screen, which lists the five and hands back.
     ClickButton(h, Side().btnYes);
-    ASSERT_TRUE(TickUntil(h, [] { return Game->CurrentTScreen == CompetitionScreen && !Game->GameFade.Active; }));
+    ASSERT_TRUE(
+        TickUntil(h, [] { return Game->CurrentTScreen == CompetitionScreen && !Game->GameFade.Active; }));
     h.Ticks(50);
     ASSERT_TRUE(h.SaveFrame(OutDir() + "/competition.png"));
     EXPECT_EQ(Side().rankings[3]->isPemmy, 1);

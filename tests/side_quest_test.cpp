@@ -242,6 +242,49 @@ TEST_F(SideQuest, AQuestAsksOnlyForWhatTheFarmCanMake) {
     }
 }
 
+TEST_F(SideQuest, EveryTextAndPictureTheSideQuestNamesIsThere) {
+    std::vector<std::string> oneLine = {"Quest Text",
+                                        "New Quest Heading",
+                                        "Quest Payment",
+                                        "Quest Time",
+                                        "Quest Completed Heading",
+                                        "Quest Failed Heading",
+                                        "Quest Time Bonus",
+                                        "Quest Total Payment",
+                                        "New Rank Heading",
+                                        "New Rank Text 1",
+                                        "New Rank Text 2",
+                                        "Ask Rank",
+                                        "Competition Rank Name Pemmy",
+                                        "Competition Rank Text Pemmy"};
+    for (int i = 1; i <= 4; ++i)
+        oneLine.push_back("Rank " + std::to_string(i));
+    for (int i = 1; i <= 7; ++i) {
+        oneLine.push_back("Competition Rank Name " + std::to_string(i));
+        oneLine.push_back("Competition Rank Text " + std::to_string(i));
+    }
+    for (const std::string& key : oneLine) {
+        EXPECT_EQ(GameText->Find(key).size(), 1u) << key;
+        EXPECT_FALSE(GameText->FindString(key).empty()) << key;
+    }
+    for (const char* key : {"Quest Text 2", "Free Mode Victory", "Free Mode Failure",
+                            "Free Mode Info Victory", "Free Mode Info Failure"})
+        EXPECT_GE(GameText->Find(key).size(), 1u) << key;
+    for (const char* name : {"trophy10", "trophy12", "trophy13", "trophy16"})
+        EXPECT_TRUE(ImageDB->FindImage(name)) << name;
+    for (MVImagePtr TImages::*field :
+         {&TImages::questEnv, &TImages::questEnvMO, &TImages::clockFreemode, &TImages::fieldPlankFree,
+          &TImages::backgroundPopup, &TImages::bonusline2})
+        EXPECT_TRUE(GameImages->*field);
+    for (const TButtonPtr& b : {Side().btnX, Side().btnOK, Side().btnYes, Side().btnNo})
+        ASSERT_TRUE(b && b->image);
+    EXPECT_EQ(Side().btnX->x, 1);
+    EXPECT_EQ(Side().btnX->y, 674);
+    EXPECT_EQ(Side().btnOK->x, 462);
+    EXPECT_EQ(Side().btnYes->y, 514);
+    EXPECT_EQ(Side().btnNo->x, 542);
+}
+
 // --- The cycle ---------------------------------------------------------------------------------
 
 TEST_F(SideQuest, TheFirstEnvelopeComesAfterEightMinutesOfPlay) {
