@@ -486,6 +486,28 @@ TEST_F(SideQuest, AQuestWhoseClockRunsOutPaysNothing) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end()) << shown;
 }
 
+TEST_F(SideQuest, TheQuestClockTicksInItsLastSecondsAndWarnsOnce) {
+    auto q = QuestOf({{0, 20}});
+    q->time = 130000;
+    q->currTime = TAnimation::Create(130000);
+    q->currTime->Start();
+    Playing(q);
+    int ticks = 0, warnings = 0;
+    const TLinePosition* warning = nullptr;
+    while (Side().questState == TSideQuest::questStatePlayingQuest && ticks < 40000) {
+        Farm().Logic();
+        ++ticks;
+        if (Farm().clockWarningAnimation && Farm().clockWarningAnimation.get() != warning) {
+            ++warnings;
+            warning = Farm().clockWarningAnimation.get();
+        }
+    }
+    EXPECT_NEAR(ticks, Ticks(130000), 2);
+    EXPECT_EQ(Count("timer"), 15) << "seconds 14 down to 0";
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(Side().questState, TSideQuest::questStateQuestFailedMessage);
+}
+
 // --- The ranking -----------------------------------------------------------------------------
 
 TEST_F(SideQuest, AFreshRankingHoldsFourDifferentRivalsAboveHer) {
