@@ -105,13 +105,13 @@ void TakeAQuest(GameHarness& h, bool pictures = false) {
     }
     h.Click(21, 702);
     ASSERT_EQ(Side().questState, TSideQuest::questStateShowQuestDetails);
-    h.Ticks(100);
     if (pictures) {
+        h.Ticks(100);
         ASSERT_TRUE(h.SaveFrame(OutDir() + "/quest_details.png"));
     }
     ClickButton(h, Side().btnYes);
     ASSERT_EQ(Side().questState, TSideQuest::questStatePlayingQuest);
-    h.Ticks(300);
+    if (pictures) h.Ticks(300); // the plank slides in with the goods
 }
 
 void FinishTheQuest(GameHarness& h) {
