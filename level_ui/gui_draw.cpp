@@ -46,6 +46,11 @@ void DrawText(const std::string& text, float x, float y, TBitmapFont* font, int 
     if (font) DrawBitmapTextLine(text, x, y, *font, 0, 0, shadow, centre);
 }
 
+void Rect(float x, float y, float w, float h) {
+    Log("rect", x, y);
+    plat::DrawRect(x, y, w, h);
+}
+
 void Rotation(float degrees) {
     g_rotation = degrees;
     plat::SetRotation(degrees);
