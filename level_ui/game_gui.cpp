@@ -82,11 +82,18 @@ int ButtonId(const TButton& b, bool withY) {
     return withY ? int(b.x * 1000 + b.y) : int(b.x);
 }
 
-// A click is read once, also where the menu is not managed next tick.
-void ClearClicks(const TMenuPtr& menu) {
+// A click is read once, also where the menu is not managed next tick; the
+// kept button's click is left for a reader later in the tick.
+void ClearClicks(const TMenuPtr& menu, const char* kept = nullptr) {
     if (!menu) return;
     for (const TButtonPtr& b : menu->buttons)
-        b->ClearClick();
+        if (!kept || b != menu->FindButton(kept)) b->ClearClick();
+}
+
+// The round windows open the pause menu from the tool bar's "menu" button.
+bool RoundWindowState(int state) {
+    return state == TFarmplay::farmStateBeforeLevel || state == TFarmplay::farmStateAfterLevel ||
+           state == TFarmplay::farmStateFailedLevel;
 }
 
 TButtonPtr CropsButton(const char* picture, const char* mouseOver) {
@@ -278,7 +285,7 @@ void TGameGUI::CheckButtonClicks() {
             }
         }
     }
-    ClearClicks(MainMenu);
+    ClearClicks(MainMenu, RoundWindowState(FarmState(link)) ? "menu" : nullptr);
     if (!cropsMenu || !SharedState) return;
     if (SharedState->disableButtons && FarmState(link) != TFarmplay::farmStateShop) return;
     for (const TSeedButton& seed : kSeedClickOrder) {
