@@ -164,6 +164,20 @@ TEST_F(PauseMenuAlone, FreeModeAddsTheCompetitionOnTopOfACentredColumnClearOfThe
     }
 }
 
+TEST_F(PauseMenuAlone, EveryNameTheMenuUsesIsInTheDataSet) {
+    for (const char* key : {"Paused Header", "Saved Screenshot Windows", "Screenshot Failed"})
+        EXPECT_FALSE(GameText->FindString(key).empty()) << key;
+    for (const char* sound : {"buttonMO", "buttonclick", "screenshot"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    EXPECT_TRUE(GameImages->backgroundPopup && GameImages->banner);
+    // Both pictures of every button, from the menu folder (a missing one is fatal).
+    const auto menu = Made(GameModeFree);
+    for (const TButtonPtr& b : menu->Menu->buttons) {
+        EXPECT_TRUE(b->image && b->imageMO) << b->pictureName;
+        EXPECT_EQ(b->mouseOverName, b->pictureName + "MO");
+    }
+}
+
 TEST_F(PauseMenuAlone, DarkeningAndOpacityFollowTheFadesAndAQuickCloseTakesTheTimeItHad) {
     const auto menu = Made(GameModeNormal);
     DrawLogged(*menu);
@@ -506,6 +520,39 @@ TEST_F(PauseMenuInLevel, AnUnwritableFolderIsReportedAndWritesNothing) {
     EXPECT_EQ(Game->Mouse.visible, 1);
     h.PressKey(plat::vk::Return);
     EXPECT_FALSE(GameGUI->OKInput);
+}
+
+// Pictures to look at: the free-mode menu mid-fade and at rest, the picture
+// it writes and the dialog that announces it.
+TEST_F(PauseMenuInLevel, PicturesOfTheFreeModeMenuAndItsScreenshot) {
+    const std::string shots = BuildDir() + "/screenshots/";
+    fs::create_directories(shots);
+    CurrentSaveData->gameType = GameModeFree;
+    GameTitleScreen->StartNewGame(1, 0);
+    h.TickPastCampaignScreens([&] {
+        return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen && !Game->Fading() &&
+               GamePlay->gameState == TGamePlay::GameStatePlaying;
+    });
+    ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
+    RunMs(1500);
+    h.PressKey(plat::vk::Escape);
+    ASSERT_EQ(Menu().Active, 1);
+    ASSERT_EQ(Menu().Menu->buttons.size(), 7u);
+    RunMs(90);
+    EXPECT_TRUE(h.SaveFrame(shots + "pause_menu_mid_fade.png"));
+    RunMs(300);
+    h.MoveMouse(512, 300);
+    RunMs(300);
+    EXPECT_TRUE(h.SaveFrame(shots + "pause_menu_free_mode.png"));
+    ClickMenuButton("screenshot");
+    RunMs(400);
+    ASSERT_TRUE(GameGUI->OKInput);
+    EXPECT_TRUE(h.SaveFrame(shots + "pause_menu_screenshot_dialog.png"));
+    const auto written = PicturesWritten();
+    ASSERT_EQ(written.size(), 1u);
+    const auto picture = plat::LoadPixmapFile(Pictures() + "/" + written[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(plat::SavePng(*picture, shots + "pause_menu_written_screenshot.png"));
 }
 
 } // namespace
