@@ -16,6 +16,7 @@
 #include "framework/dialog.h"
 #include "framework/game.h"
 #include "framework/logic_time.h"
+#include "frontend/competition_screen.h"
 #include "frontend/title_screen.h"
 #include "frontend/trophy_room_screen.h"
 #include "game/game_screen.h"
@@ -367,7 +368,7 @@ TEST_F(PauseMenuInLevel, AnOptionsOrTipsWindowOpenOverTheMenuHoldsIt) {
     struct Double {
         int active = 0;
         std::vector<int> shows;
-        int logic = 0, draws = 0;
+        int logic = 0, draws = 0, escapes = 0;
     };
     const struct {
         const char* button;
@@ -382,7 +383,11 @@ TEST_F(PauseMenuInLevel, AnOptionsOrTipsWindowOpenOverTheMenuHoldsIt) {
             window.shows.push_back(sound);
             window.active = 1;
         };
-        hook.Logic = [&] { return ++window.logic, window.active; };
+        hook.Logic = [&] {
+            ++window.logic;
+            if (window.active && KeyHitChecked(plat::vk::Escape)) ++window.escapes;
+            return window.active;
+        };
         hook.Draw = [&] { return ++window.draws, window.active; };
         hook.Active = [&] { return window.active; };
 
@@ -398,6 +403,7 @@ TEST_F(PauseMenuInLevel, AnOptionsOrTipsWindowOpenOverTheMenuHoldsIt) {
         EXPECT_EQ(Menu().Active, 1);
         EXPECT_FALSE(Menu().FadingOut());
         EXPECT_EQ(TimeLeft(), timeLeft);
+        EXPECT_EQ(window.escapes, 1) << "Escape reaches the window";
         EXPECT_GT(window.logic, 200);
         EXPECT_GT(window.draws, 100);
         window.active = 0;
@@ -553,6 +559,32 @@ TEST_F(PauseMenuInLevel, PicturesOfTheFreeModeMenuAndItsScreenshot) {
     const auto picture = plat::LoadPixmapFile(Pictures() + "/" + written[0]);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(plat::SavePng(*picture, shots + "pause_menu_written_screenshot.png"));
+}
+
+TEST_F(PauseMenuInLevel, FreeModesCompetitionFadesOutAndHandsBackTheLevel) {
+    CurrentSaveData->gameType = GameModeFree;
+    GameTitleScreen->StartNewGame(1, 0);
+    h.TickPastCampaignScreens([&] {
+        return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen && !Game->Fading() &&
+               GamePlay->gameState == TGamePlay::GameStatePlaying;
+    });
+    ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
+    OpenMenu();
+    ClickMenuButton("competition");
+    EXPECT_EQ(Game->DestinationTScreen, static_cast<TScreen*>(CompetitionScreen));
+    EXPECT_TRUE(Game->GameFade.Active && Game->GameFade.Out);
+    EXPECT_EQ(Game->GameFade.Length, 500);
+    EXPECT_EQ(Game->MusicFadeOutLength, 500);
+    EXPECT_EQ(Menu().Active, 1) << "open while the screen fades";
+    for (int i = 0; i < 400 && (Game->CurrentTScreen != CompetitionScreen || Game->Fading()); ++i)
+        h.Ticks(1);
+    ASSERT_EQ(Game->CurrentTScreen, static_cast<TScreen*>(CompetitionScreen));
+    h.PressKey(plat::vk::Escape);
+    for (int i = 0; i < 400 && (Game->CurrentTScreen != GameScreenBase || Game->Fading()); ++i)
+        h.Ticks(1);
+    ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
+    EXPECT_EQ(Menu().Active, 0);
+    EXPECT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
 }
 
 } // namespace
