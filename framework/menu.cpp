@@ -254,3 +254,11 @@ void TMenu::SetAlpha(float a) {
     for (const auto& b : buttons)
         b->alpha = a;
 }
+
+void TMenu::Precache() {
+    for (const auto& b : buttons)
+        for (const TGameImagePtr& picture : {b->image, b->imageMO, b->imageDisabled})
+            if (picture && picture->image)
+                for (int frame = 0; frame < picture->image->Frames(); ++frame)
+                    picture->image->FrameTexture(frame);
+}

@@ -100,6 +100,9 @@ public:
     // button's top, the row centred on the screen.
     void MakeRow(float rowGap);
     void SetAlpha(float a);
+    // Makes the textures of every button picture now, so that the first
+    // frame that shows the menu does not stall.
+    void Precache();
 
     std::vector<TButtonPtr> buttons;
     TGameSoundPtr SoundMouseOver, SoundClick;

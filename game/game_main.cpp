@@ -33,11 +33,13 @@
 #include "frontend/options_window.h"
 #include "frontend/tips_window.h"
 // --- end the overlay windows ---
+#include "core/dialog_factories.h"
 #include "game/campaign_switch.h"
 #include "game/game_screen.h"
 #include "game/gameplay_sections.h"
 #include "game/load_screen.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/pause_menu_hooks.h"
 #include "level_ui/round_end_window.h"
 #include "level_ui/screenshot.h"
 #include "level_ui/tutorial.h"
@@ -112,6 +114,29 @@ std::string FileUrl(const std::string& path) {
         }
     }
     return url;
+}
+// The pause menu's windows and screens, which the level interface cannot see.
+TPauseWindowHook PauseWindow(TOverlayWindow* (*window)()) {
+    TPauseWindowHook hook;
+    hook.Show = [window](int playSound) {
+        if (TOverlayWindow* w = window()) w->Show(playSound);
+    };
+    hook.Logic = [window] { return window() ? window()->Logic() : 0; };
+    hook.Draw = [window] { return window() ? window()->Draw() : 0; };
+    hook.Active = [window] { return window() ? window()->Active() : 0; };
+    return hook;
+}
+
+void InstallPauseMenuHooks() {
+    TPauseMenuHooks& hooks = PauseMenuHooks();
+    hooks.Options = PauseWindow([]() -> TOverlayWindow* { return OptionsWindow; });
+    hooks.Tips = PauseWindow([]() -> TOverlayWindow* { return TipsWindow; });
+    hooks.TrophyRoomBackToLevel = []() -> TScreen* {
+        if (!TrophyRoomScreen) return nullptr;
+        TrophyRoomScreen->ReturnScreen = TTrophyRoomScreen::TrophyRoomReturnGame;
+        return TrophyRoomScreen;
+    };
+    hooks.Competition = []() -> TScreen* { return CompetitionScreen; };
 }
 } // namespace
 
@@ -192,16 +217,13 @@ void CreateSingletons() {
         if (!CurrentSaveData->trophies) CurrentSaveData->trophies = std::make_shared<TTrophies>();
         CurrentSaveData->trophies->HarvestedItem(code, 0);
     };
-    // Until the title screen's dialogs exist, the screenshot's news comes in
-    // a message box, which waits for its OK by itself.
     ScreenshotDialogs().MessageDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
-        plat::Notify(text, false);
-        return nullptr;
+        return MessageDialogCreate(text);
     };
     ScreenshotDialogs().ErrorDialogCreate = [](const std::string& text) -> std::shared_ptr<TDialog> {
-        plat::Notify(text, true);
-        return nullptr;
+        return ErrorDialogCreate(text);
     };
+    InstallPauseMenuHooks();
 }
 
 void DestroySingletons() {
@@ -241,6 +263,7 @@ void DestroySingletons() {
     ProgressHooks() = TProgressHooks{};
     TrophyHooks() = TTrophyHooks{};
     ScreenshotDialogs() = TScreenshotDialogs{};
+    PauseMenuHooks() = TPauseMenuHooks{};
     SetCampaignSwitch(nullptr);
     FarmShownUnderFadeTo = nullptr;
     Config.reset();

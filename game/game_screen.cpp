@@ -5,6 +5,7 @@
 #include "core/screens.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
+#include "frontend/tips_window.h"
 #include "level_ui/game_gui.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -19,6 +20,7 @@ void TGameScreen::Load() {
     Game->FadeMusic = 0;
     GameGUI = std::make_unique<TGameGUI>();
     GameGUI->Load();
+    if (TipsWindow) TipsWindow->Load();
 }
 
 void TGameScreen::Start() {

@@ -15,6 +15,8 @@
 #include "level_ui/gui_draw.h"
 #include "level_ui/gui_farm_link.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/pause_menu_hooks.h"
+#include "level_ui/screenshot.h"
 #include "level_ui/side_quest.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
@@ -28,6 +30,8 @@ using namespace gui;
 namespace {
 
 constexpr int KeyMove = 77, KeyRemove = 82, KeyShovel = 68, KeyCrops = 83, KeyEscape = 27;
+// From the end of the pause menu's fade-out to the picture.
+constexpr float kScreenshotDelayMs = 100;
 
 // The seed buttons in the order the clicks are read, with their crops.
 struct TSeedButton {
@@ -70,15 +74,27 @@ bool PauseMenuActive(const TGameGUI& gui) {
     return gui.gameMenu && gui.gameMenu->Active;
 }
 
+bool PauseWindowOpen() {
+    const TPauseMenuHooks& hooks = PauseMenuHooks();
+    return hooks.Options.IsActive() || hooks.Tips.IsActive();
+}
+
 int ButtonId(const TButton& b, bool withY) {
     return withY ? int(b.x * 1000 + b.y) : int(b.x);
 }
 
-// A click is read once, also where the menu is not managed next tick.
-void ClearClicks(const TMenuPtr& menu) {
+// A click is read once, also where the menu is not managed next tick; the
+// kept button's click is left for a reader later in the tick.
+void ClearClicks(const TMenuPtr& menu, const char* kept = nullptr) {
     if (!menu) return;
     for (const TButtonPtr& b : menu->buttons)
-        b->ClearClick();
+        if (!kept || b != menu->FindButton(kept)) b->ClearClick();
+}
+
+// The round windows open the pause menu from the tool bar's "menu" button.
+bool RoundWindowState(int state) {
+    return state == TFarmplay::farmStateBeforeLevel || state == TFarmplay::farmStateAfterLevel ||
+           state == TFarmplay::farmStateFailedLevel;
 }
 
 TButtonPtr CropsButton(const char* picture, const char* mouseOver) {
@@ -196,7 +212,8 @@ void TGameGUI::CheckButtonClicks() {
     if (SharedState && !SharedState->disableButtons && state != TFarmplay::farmStateAskWhatToMove) {
         if (btnCrops && !paused) btnCrops->Manage();
         const bool menuClicked = MainMenu && MainMenu->Clicked("menu");
-        if (menuClicked || plat::KeyHit(KeyEscape) > 0) ClickMenu();
+        // Escape is left to an options or tips window open over the menu.
+        if (menuClicked || (!PauseWindowOpen() && plat::KeyHit(KeyEscape) > 0)) ClickMenu();
         const bool free = gui::GameType() == GameModeFree;
         const bool gated = !free && Tutorial && Tutorial->Active() && !Tutorial->CheckMouseClick();
         if (gated) {
@@ -269,7 +286,7 @@ void TGameGUI::CheckButtonClicks() {
             }
         }
     }
-    ClearClicks(MainMenu);
+    ClearClicks(MainMenu, RoundWindowState(FarmState(link)) ? "menu" : nullptr);
     if (!cropsMenu || !SharedState) return;
     if (SharedState->disableButtons && FarmState(link) != TFarmplay::farmStateShop) return;
     for (const TSeedButton& seed : kSeedClickOrder) {
@@ -406,6 +423,7 @@ void TGameGUI::Draw() {
     DrawParticles();
     DrawGotTrophy();
     if (PauseMenuActive(*this)) gameMenu->Draw();
+    DrawPauseWindows();
     DrawDialogs();
     if (PauseMenuActive(*this)) return;
     if (LevelMessages) LevelMessages->Draw();
@@ -502,4 +520,97 @@ void TGameGUI::GoMainMenu() {
     Game->MusicFadeOutSet(500);
     Game->GameFade.Init(DefaultFadeLength, 1, nullptr, 1, 0);
     Game->DestinationTScreen = TitleScreenBase;
+}
+
+// --- the pause menu's choices ---------------------------------------------------------------
+
+namespace {
+
+// Leaves the level for a front-end screen; the level stands (the menu stays
+// open) while the screen fades.
+void FadeToScreen(TScreen* destination) {
+    if (!Game || !destination) return;
+    Game->MusicFadeOutSet(500);
+    Game->GameFade.Init(DefaultFadeLength, 1, nullptr, 1, 0);
+    Game->DestinationTScreen = destination;
+}
+
+void ShowPauseWindow(const TPauseWindowHook& window) {
+    if (window.Show) window.Show(1);
+}
+
+} // namespace
+
+void TGameGUI::LogicMenu() {
+    if (PauseWindowOpen() || !PauseMenuActive(*this)) return;
+    if (KeyHitChecked(KeyEscape)) {
+        gameMenu->Hide();
+        return;
+    }
+    gameMenu->Logic();
+    TPauseMenuHooks& hooks = PauseMenuHooks();
+    switch (gameMenu->Selected) {
+    case TGameMenu::GameMenuResume:
+        gameMenu->Hide();
+        // The round start window keeps the buttons until it closes.
+        if (FarmState(*farmLink) != TFarmplay::farmStateBeforeLevel) DoJustMadeSelectionCode();
+        break;
+    case TGameMenu::GameMenuTrophyRoom:
+        FadeToScreen(hooks.TrophyRoomBackToLevel ? hooks.TrophyRoomBackToLevel() : nullptr);
+        DoJustMadeSelectionCode();
+        break;
+    case TGameMenu::GameMenuScreenshot:
+        takeTheScreenshot = 1;
+        if (Game) Game->Mouse.Off(); // no pointer in the picture
+        gameMenu->Hide();
+        DoJustMadeSelectionCode();
+        break;
+    case TGameMenu::GameMenuOptions:
+        ShowPauseWindow(hooks.Options);
+        DoJustMadeSelectionCode();
+        break;
+    case TGameMenu::GameMenuTips:
+        ShowPauseWindow(hooks.Tips);
+        DoJustMadeSelectionCode();
+        break;
+    case TGameMenu::GameMenuBackToMenu:
+        gameMenu->Hide();
+        DoJustMadeSelectionCode();
+        gameMenu->Active = 0;
+        GoMainMenu();
+        break;
+    case TGameMenu::GameMenuCompetition:
+        FadeToScreen(hooks.Competition ? hooks.Competition() : nullptr);
+        DoJustMadeSelectionCode();
+        break;
+    default:
+        break;
+    }
+}
+
+void TGameGUI::LogicOptions() {
+    if (const auto& logic = PauseMenuHooks().Options.Logic) logic();
+}
+
+void TGameGUI::LogicTips() {
+    if (const auto& logic = PauseMenuHooks().Tips.Logic) logic();
+}
+
+void TGameGUI::DrawPauseWindows() {
+    const TPauseMenuHooks& hooks = PauseMenuHooks();
+    if (hooks.Options.Draw) hooks.Options.Draw();
+    if (hooks.Tips.Draw) hooks.Tips.Draw();
+}
+
+void TGameGUI::LogicScreenshot() {
+    if (PauseMenuActive(*this) || !takeTheScreenshot) return;
+    if (!takeScreenshotAnimation) {
+        takeScreenshotAnimation = TAnimation::Create(kScreenshotDelayMs);
+        takeScreenshotAnimation->Start();
+    }
+    takeScreenshotAnimation->Manage();
+    if (!takeScreenshotAnimation->Finished) return;
+    takeScreenshotAnimation = nullptr;
+    takeTheScreenshot = 0;
+    OKInput = CaptureScreenshot();
 }

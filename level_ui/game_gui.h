@@ -106,12 +106,17 @@ public:
     int CheckMouseOverCropPopup(int count, int x, int kind, int y);
     void DrawCropPopup(int ignored, int kind);
     void DrawDialogs();
+    // The options and tips windows opened from the pause menu.
+    void DrawPauseWindows();
     void GoMainMenu();
-    // The pause menu's actions; the pause menu comes later.
-    void LogicScreenshot() {}
-    void LogicMenu() {}
-    void LogicOptions() {}
-    void LogicTips() {}
+    // The pending screenshot: taken 100 ms after the pause menu has faded
+    // out, then announced by an OK dialog that holds the level.
+    void LogicScreenshot();
+    // Carries out the pause menu's choice; waits while the options or the
+    // tips window is open over it.
+    void LogicMenu();
+    void LogicOptions();
+    void LogicTips();
 
     // The tooltip text of a HUD item kind.
     std::string CropPopupText(int kind) const;

@@ -51,6 +51,11 @@ void DrawTextRight(const std::string& text, float x, float y, TBitmapFont* font)
     if (font) DrawBitmapTextLine(text, x, y, *font, 0, 1);
 }
 
+void Rect(float x, float y, float w, float h) {
+    Log("rect", x, y);
+    plat::DrawRect(x, y, w, h);
+}
+
 void Rotation(float degrees) {
     g_rotation = degrees;
     plat::SetRotation(degrees);

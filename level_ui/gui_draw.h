@@ -29,6 +29,8 @@ void DrawPic(const char* name, const MVImagePtr& img, float x, float y);
 void DrawText(const std::string& text, float x, float y, TBitmapFont* font, int centre, int shadow = 0);
 // Right-aligned at x, logged.
 void DrawTextRight(const std::string& text, float x, float y, TBitmapFont* font);
+// A filled rectangle in the current colour, logged as "rect".
+void Rect(float x, float y, float w, float h);
 void Rotation(float degrees);
 void Alpha(float a);
 void Colour(int r, int g, int b);

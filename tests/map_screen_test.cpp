@@ -212,17 +212,16 @@ TEST_F(CompetitionTest, TheButtonsAreDeadDuringTheScreenshotWaitAndItsMessage) {
     EXPECT_TRUE(h.Messages.empty());
     RunMs(500);
     EXPECT_EQ(CompetitionScreen->takeTheScreenshot, 0);
-    EXPECT_EQ(h.Messages.size(), 1u) << "the picture is announced once";
+    EXPECT_TRUE(h.Messages.empty()) << "announced in the game's own dialog";
     bool written = false;
     for (const auto& e : std::filesystem::directory_iterator(h.UserData()))
         written = written || e.path().extension() == ".jpg";
     EXPECT_TRUE(written);
-    if (CompetitionScreen->OKInput) {
-        ClickButton("backtiny");
-        EXPECT_EQ(Game->DestinationTScreen, nullptr) << "under the message";
-        h.PressKey(13);
-        EXPECT_FALSE(CompetitionScreen->OKInput) << "dismissed";
-    }
+    ASSERT_TRUE(CompetitionScreen->OKInput) << "the picture is announced";
+    ClickButton("backtiny");
+    EXPECT_EQ(Game->DestinationTScreen, nullptr) << "under the message";
+    h.PressKey(13);
+    EXPECT_FALSE(CompetitionScreen->OKInput) << "dismissed";
     EXPECT_TRUE(Game->Mouse.visible);
     ClickButton("backtiny");
     EXPECT_EQ(Game->DestinationTScreen, GameScreenBase);
