@@ -18,6 +18,7 @@
 #include "level_ui/tutorial.h"
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -498,10 +499,9 @@ void TFarmShop::DrawPopups() {
         if (!MouseOverObject(button.get())) continue;
         const int id = int(button->x * 1000 + button->y);
         mouseAboveAButton = id;
-        if (id != mouseAbovePreviousButton) continue;
-        const float r = popupCounter->GetRatioInv();
-        if (r <= 0.7f) continue;
-        plat::SetAlpha((r - 0.7f) / 0.3f);
+        const float alpha = TooltipAlpha();
+        if (alpha <= 0) continue;
+        plat::SetAlpha(alpha);
         plat::SetScale(1, 1);
         plat::SetColor(255, 255, 255);
         if (GameImages && GameImages->spellBookTooltip)
@@ -519,17 +519,28 @@ std::string TFarmShop::CheckPopupMessage(int unlocked, const TButton& /*button*/
     return tipKey;
 }
 
-void TFarmShop::DrawPopupMessage(int x, int y) {
+std::string TFarmShop::TooltipKey() {
     const TMenuPtr menu = PageMenu(CurrentPageKind());
-    if (!menu || !Font20) return;
+    if (!menu) return "";
     for (const Item& item : PageItems(CurrentPageKind())) {
         TButtonPtr button = menu->FindButton(item.button);
         if (!button || !MouseOverObject(button.get())) continue;
-        const std::string key = CheckPopupMessage(IsUnlocked(item), *button, "ShopTipLocked",
-                                                  "ShopTipNotEnoughMoney", item.tipKey, IsAffordable(item));
-        plat::SetColor(55, 0, 0);
-        DrawBitmapTextBlock(GameString(key.c_str()), float(x - 60), float(y - 37), *Font20, 0, 0, 1);
-        plat::SetColor(255, 255, 255);
-        return;
+        return CheckPopupMessage(IsUnlocked(item), *button, "ShopTipLocked", "ShopTipNotEnoughMoney",
+                                 item.tipKey, IsAffordable(item));
     }
+    return "";
+}
+
+float TFarmShop::TooltipAlpha() const {
+    if (!mouseAboveAButton || mouseAboveAButton != mouseAbovePreviousButton) return 0;
+    const float r = popupCounter->GetRatioInv();
+    return r > 0.7f ? std::min(1.0f, (r - 0.7f) / 0.3f) : 0.0f;
+}
+
+void TFarmShop::DrawPopupMessage(int x, int y) {
+    const std::string key = TooltipKey();
+    if (key.empty() || !Font20) return;
+    plat::SetColor(55, 0, 0);
+    DrawBitmapTextBlock(GameString(key.c_str()), float(x - 60), float(y - 37), *Font20, 0, 0, 1);
+    plat::SetColor(255, 255, 255);
 }

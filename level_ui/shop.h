@@ -87,6 +87,10 @@ public:
     Page CurrentPageKind() const;
     // An item's pop-in scale now (1 once the pop-in is over).
     float ItemScale(int index) const;
+    // The text key of the tooltip of the item under the pointer, "" for
+    // none, and the tooltip's alpha now.
+    std::string TooltipKey();
+    float TooltipAlpha() const;
     // An item's text alpha now.
     float ItemTextAlpha(int index) const;
 
