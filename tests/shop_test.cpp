@@ -5,6 +5,8 @@
 #include "core/game_globals.h"
 #include "core/game_text.h"
 #include "core/image_catalogue.h"
+#include "framework/banks.h"
+#include "framework/image_load.h"
 #include "core/text_format.h"
 #include "farm/farm_sound.h"
 #include "farm_fixture.h"
@@ -350,6 +352,59 @@ TEST_F(Shop, CloseAndEscapeAndTheTutorialsHold) {
         EXPECT_EQ(Progress().numCrops[1], mode == GameModeFree ? 15 : 3) << mode;
         Tutorial->Init(0);
     }
+}
+
+TEST_F(Shop, EveryNameTheShopAnimalsAndMakersUseResolves) {
+    std::vector<std::string> pictures = {"shopclose", "shopcloseMO"};
+    for (const char* tab : {"shopseeds", "shopanimals", "shopmakers"})
+        for (const char* look : {"", "MO", "On", "OnMO"})
+            pictures.push_back(std::string(tab) + look);
+    for (const TFarmShop::Item& item : TFarmShop::Items())
+        for (const char* look : {"", "MO", "disabled"})
+            pictures.push_back(std::string(item.button) + look);
+    for (const std::string& name : pictures)
+        EXPECT_TRUE(LoadImageIfExists(MenuPath() + name + ".png")) << name;
+    const struct {
+        const char* name;
+        MVImagePtr TImages::*field;
+    } catalogue[] = {{"backgroundShop", &TImages::backgroundShop},
+                     {"spellBookTooltip", &TImages::spellBookTooltip},
+                     {"tips13", &TImages::tips13},
+                     {"heart", &TImages::heart},
+                     {"supplySign", &TImages::supplySign},
+                     {"check", &TImages::check},
+                     {"noMorePowder", &TImages::noMorePowder},
+                     {"iconMelting", &TImages::iconMelting},
+                     {"iconSheepWool", &TImages::iconSheepWool},
+                     {"iconWheat", &TImages::iconWheat},
+                     {"iconEggs", &TImages::iconEggs},
+                     {"iconMilk", &TImages::iconMilk},
+                     {"iconStrawberries", &TImages::iconStrawberries},
+                     {"iconFlowers", &TImages::iconFlowers},
+                     {"iconWool", &TImages::iconWool},
+                     {"containerMilk", &TImages::containerMilk},
+                     {"containerWool", &TImages::containerWool},
+                     {"containerPie", &TImages::containerPie},
+                     {"containerIceCream", &TImages::containerIceCream},
+                     {"containerSweater", &TImages::containerSweater}};
+    for (const auto& c : catalogue)
+        EXPECT_TRUE(GameImages->*c.field) << c.name;
+    std::vector<std::string> texts = {"Shop Header", "ShopTipLocked", "ShopTipNotEnoughMoney"};
+    for (const TFarmShop::Item& item : TFarmShop::Items()) {
+        texts.push_back(item.nameKey);
+        texts.push_back(item.tipKey);
+    }
+    for (const std::string& key : texts)
+        EXPECT_NE(GameText->FindString(key), "") << key;
+    EXPECT_NE(TipsText->FindString("Message NoMorePeacock"), "");
+    for (const char* sound : {"buy", "openwindow", "buttonMO", "buttonclick", "landonmaker", "objCowFood",
+                              "objAnimalChew", "objSheepFood", "objSheepShave", "objSheepProduced",
+                              "objMachineWorking", "objSweaterWorking", "objMachineOutOfPowder",
+                              "objMachineProduced", "icewarning"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    // The tabs' click sound is not in the bank: they click silently.
+    EXPECT_FALSE(SoundBank->Find("shopturnpage"));
+    EXPECT_FALSE(S().MenuPages->SoundClick);
 }
 
 } // namespace
