@@ -5,13 +5,14 @@
 #include "core/game_globals.h"
 #include "core/game_text.h"
 #include "core/image_catalogue.h"
-#include "framework/banks.h"
-#include "framework/image_load.h"
 #include "core/text_format.h"
 #include "farm/farm_sound.h"
 #include "farm_fixture.h"
+#include "framework/banks.h"
+#include "framework/image_load.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 
 #include <algorithm>
@@ -354,6 +355,30 @@ TEST_F(Shop, CloseAndEscapeAndTheTutorialsHold) {
     }
 }
 
+// The makers page with three machines still locked, the sweater maker too
+// dear and its tooltip showing, left in the build folder to look at.
+TEST_F(Shop, MakersPageScreenshot) {
+    Open(6, 4, 4, 3000);
+    Page("shopmakers");
+    for (int t = 0; t < 300; ++t)
+        S().LogicChangePage();
+    Point(*Button("shopsweater"));
+    for (int t = 0; t < 70; ++t) {
+        S().DrawPopups();
+        S().Logic();
+    }
+    ASSERT_EQ(S().TooltipKey(), "ShopTipNotEnoughMoney");
+    EXPECT_EQ(Button("shopsweater")->Disabled, 1);
+    EXPECT_TRUE(TFarmShop::IsUnlocked(
+        *std::find_if(TFarmShop::Items().begin(), TFarmShop::Items().end(),
+                      [](const auto& i) { return std::string(i.button) == "shopsweater"; })));
+    plat::ResetDrawState();
+    plat::Cls();
+    Farm().Draw();
+    const plat::Pixmap shot = plat::GrabScreen();
+    ASSERT_TRUE(plat::SavePng(shot, BuildDir() + "/shop_makers_page.png"));
+}
+
 TEST_F(Shop, EveryNameTheShopAnimalsAndMakersUseResolves) {
     std::vector<std::string> pictures = {"shopclose", "shopcloseMO"};
     for (const char* tab : {"shopseeds", "shopanimals", "shopmakers"})
@@ -397,10 +422,10 @@ TEST_F(Shop, EveryNameTheShopAnimalsAndMakersUseResolves) {
     for (const std::string& key : texts)
         EXPECT_NE(GameText->FindString(key), "") << key;
     EXPECT_NE(TipsText->FindString("Message NoMorePeacock"), "");
-    for (const char* sound : {"buy", "openwindow", "buttonMO", "buttonclick", "landonmaker", "objCowFood",
-                              "objAnimalChew", "objSheepFood", "objSheepShave", "objSheepProduced",
-                              "objMachineWorking", "objSweaterWorking", "objMachineOutOfPowder",
-                              "objMachineProduced", "icewarning"})
+    for (const char* sound :
+         {"buy", "openwindow", "buttonMO", "buttonclick", "landonmaker", "objCowFood", "objAnimalChew",
+          "objSheepFood", "objSheepShave", "objSheepProduced", "objMachineWorking", "objSweaterWorking",
+          "objMachineOutOfPowder", "objMachineProduced", "icewarning"})
         EXPECT_TRUE(SoundBank->Find(sound)) << sound;
     // The tabs' click sound is not in the bank: they click silently.
     EXPECT_FALSE(SoundBank->Find("shopturnpage"));
