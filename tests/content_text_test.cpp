@@ -26,8 +26,7 @@ TEST(ContentTables, EveryTableParses) {
 TEST(ContentTables, GameTextHoldsTheKeysTheCoreAsksFor) {
     auto game = LoadTable("game.txt");
     std::vector<std::string> keys = {"Could Not Create File", "Failed Save File", "Saved Screenshot Windows",
-                                     "Screenshot Failed",     "Move Header",      "Delete Header",
-                                     "Delete Message"};
+                                     "Screenshot Failed", "Move Header", "Delete Header", "Delete Message"};
     for (int i = 1; i <= 5; ++i)
         keys.push_back("Month " + std::to_string(i));
     for (int i = 1; i <= 10; ++i)
