@@ -2,17 +2,6 @@
 #include "farm/game_play.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/level_windows.h"
-#include "level_ui/shop.h"
-
-void TFarmShop::Show() {
-    Active = 1;
-    OpenLevelWindow(TFarmplay::farmStateShop);
-}
-
-void TFarmShop::Hide() {
-    Active = 0;
-    CloseLevelWindow();
-}
 
 void TMessageWindow::Hide() {
     Active = 0;
