@@ -11,4 +11,5 @@ public:
     MVImagePtr imgShears;
     std::array<MVAnimationPtr, 2> animShaking{}, animEating{}, animHungry{}, animIdle{};
     MVAnimationPtr animShaving, animGrowing;
+    int supplyWheat = 0; // wheat waiting at the trough
 };

@@ -1,7 +1,6 @@
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "level_ui/customer_list_window.h"
-#include "level_ui/level_messages.h"
 #include "level_ui/level_windows.h"
 #include "level_ui/shop.h"
 
@@ -23,10 +22,4 @@ void TCustomerListWindow::Show() {
 void TCustomerListWindow::Hide() {
     Active = 0;
     CloseLevelWindow();
-}
-
-void TMessageWindow::Hide() {
-    Active = 0;
-    auto& farm = *GamePlay->farmplay;
-    farm.farmState = GamePlay->spellbook.Active ? TFarmplay::farmStateSpellbook : TFarmplay::farmStatePlaying;
 }

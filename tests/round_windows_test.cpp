@@ -272,7 +272,7 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
         AtNormalLevelTwo();
-        const int messages = LevelMessages->startupMessages;
+        h.SkipTutorial();
         Ticks(40);
         ASSERT_TRUE(Start().drop.doMenuFalling);
         if (way == 0) {
@@ -287,7 +287,8 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
         EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
         EXPECT_EQ(SharedState->disableButtons, 0);
         EXPECT_EQ(Progress().hasShownLevelStartWindow, 1);
-        EXPECT_EQ(LevelMessages->startupMessages, messages + 1);
+        EXPECT_FALSE(LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active)
+            << "level 2 has no start message";
         ASSERT_TRUE(CurrentLevelProgress()->ClockTimer) << "the clock runs";
         EXPECT_TRUE(CurrentLevelProgress()->ClockTimer->Active);
     }
@@ -295,15 +296,13 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
 
 TEST_F(RoundWindows, ARefusingTutorialHoldsTheStartWindowOpen) {
     AtNormalLevelTwo();
-    Tutorial->Init(2);
-    Tutorial->allowClicks = 0;
+    ASSERT_EQ(Tutorial->CurrentMessageIndex, 38) << "the lesson's second level";
     h.PressKey(plat::vk::Escape);
     h.PressKey(plat::vk::Return);
     Ticks(300);
-    EXPECT_TRUE(Start().Active);
+    EXPECT_TRUE(Start().Active) << "only a click on \"start\" gets through";
     EXPECT_EQ(Farm().farmState, TFarmplay::farmStateBeforeLevel);
-    Tutorial->allowClicks = 1;
-    h.PressKey(plat::vk::Escape);
+    ClickButton(Start().Menu);
     EXPECT_FALSE(Start().Active);
     EXPECT_EQ(CurrentSaveData->hasUnsavedGameplay, 0) << "closed under the tutorial";
 }
