@@ -9,8 +9,9 @@ public:
     void Hide();
     void Logic() {}
     void Draw() {}
-    // Completes a broom bought while its hint was shown.
-    void BoughtBroom() { ++broomsBought; }
+    // Completes a broom bought while its hint was shown: it waits on the
+    // pointer to be placed.
+    void BoughtBroom();
     int Active = 0;
     int inits = 0;
     int broomsBought = 0;

@@ -9,6 +9,11 @@ void TFarmShop::Show() {
     OpenLevelWindow(TFarmplay::farmStateShop);
 }
 
+void TFarmShop::BoughtBroom() {
+    ++broomsBought;
+    GamePlay->farmplay->farmState = TFarmplay::farmStateMovingObjects;
+}
+
 void TFarmShop::Hide() {
     Active = 0;
     CloseLevelWindow();

@@ -16,7 +16,6 @@
 #include "framework/game.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
-#include "level_ui/gui_farm_link.h"
 #include "level_ui/shop.h"
 #include "level_ui/tutorial.h"
 #include "platform/graphics.h"
@@ -83,10 +82,6 @@ bool CropsMenuOpen() {
     return GameGUI && GameGUI->showCropsMenu;
 }
 
-TGuiFarmLink* Link() {
-    return GameGUI ? GameGUI->farmLink.get() : nullptr;
-}
-
 // The controls the steps name.
 enum class Ctl { Crops, Flower, Orange, Shovel, Shop, ShopOrange, ShopClose, Start };
 
@@ -129,22 +124,22 @@ struct TStep {
 };
 
 void KeepSowing(int crop) {
-    if (Sowing() == crop) return;
-    if (TGuiFarmLink* link = Link()) {
-        link->ToggleSowing(crop);
-        link->TurnOffShop();
-    }
+    TFarmplay* f = Farm();
+    TPlayer* p = Farmer();
+    if (!f || !p || p->isShowingPlantPointer == crop) return;
+    p->ToggleSowing(crop);
+    f->TurnOffShop();
 }
 
 void KeepDigging() {
-    if (Digging()) return;
-    if (TGuiFarmLink* link = Link()) {
-        link->AbortMovedObject();
-        link->TurnOffSowMode();
-        link->TurnOffDeleteMode();
-        link->SpellModeTurnOff();
-        link->TurnOnDigMode();
-    }
+    TFarmplay* f = Farm();
+    TPlayer* p = Farmer();
+    if (!f || !p || p->isShowingDigPointer) return;
+    f->AbortMovedObject();
+    p->TurnOffSowMode();
+    p->TurnOffDeleteMode();
+    p->SpellModeTurnOff();
+    p->TurnOnDigMode();
 }
 
 constexpr int kTimed = 0;

@@ -91,7 +91,8 @@ protected:
         });
         ASSERT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
-        h.Ticks(150); // the fade-in, and the plank slides in
+        h.Ticks(150);     // the fade-in, and the plank slides in
+        h.SkipTutorial(); // a player who knows the game skips the lesson
     }
 
     // The middle of an object's footprint, where a click finds it.

@@ -141,7 +141,10 @@ protected:
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
         while (Game->Fading())
             Ticks(1);
+        // A player who knows the game skips the lesson of the first level.
+        if (name == "001" && skipLesson) h.SkipTutorial();
     }
+    bool skipLesson = true;
     void Type(const std::string& text) {
         plat::InjectText(text);
         Ticks(int(text.size()) + 2);
@@ -163,7 +166,10 @@ protected:
         ASSERT_TRUE(Failed().Active);
     }
     // A new normal game on its second level, the start window just opened.
-    void AtNormalLevelTwo() {
+    // With the lesson skipped on level 001, as a player who knows the game
+    // does, unless the lesson is asked for.
+    void AtNormalLevelTwo(bool withLesson = false) {
+        skipLesson = !withLesson;
         NewGame(GameModeNormal);
         TickUntilLevel("001");
         Win();
@@ -272,7 +278,6 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
         AtNormalLevelTwo();
-        h.SkipTutorial();
         Ticks(40);
         ASSERT_TRUE(Start().drop.doMenuFalling);
         if (way == 0) {
@@ -295,7 +300,7 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
 }
 
 TEST_F(RoundWindows, ARefusingTutorialHoldsTheStartWindowOpen) {
-    AtNormalLevelTwo();
+    AtNormalLevelTwo(true);
     ASSERT_EQ(Tutorial->CurrentMessageIndex, 38) << "the lesson's second level";
     h.PressKey(plat::vk::Escape);
     h.PressKey(plat::vk::Return);
