@@ -7,6 +7,7 @@
 #include "core/image_catalogue.h"
 #include "farm/sheep.h"
 #include "farm_fixture.h"
+#include "level_ui/gui_draw.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
 #include "level_ui/spellbook.h"
@@ -283,6 +284,37 @@ TEST_F(LevelMessagesTest, TheSavedSectionIsThirtyNineIntsAndDamageIsCorrupt) {
         EXPECT_EQ(M().HasShownIngameMessage[3], 1) << "nothing changed";
         EXPECT_EQ(M().HasShownIngameMessage[2], 0);
     }
+}
+
+TEST_F(LevelMessagesTest, EveryKeyPictureAndButtonTheWindowAndLessonUseResolves) {
+    std::vector<std::string> keys = {"Startup Freemode"};
+    for (int c = 1; c <= 8; ++c)
+        for (int l = 1; l <= 5; ++l)
+            if (M().HasStartMessage(c, l))
+                keys.push_back("Startup #" + std::to_string(c) + std::to_string(l));
+    EXPECT_EQ(keys.size(), 29u);
+    for (int n = 1; n <= 38; ++n)
+        if (n != 9) keys.push_back("Ingame #" + std::to_string(n));
+    for (const std::string& key : keys)
+        EXPECT_FALSE(TipsText->FindString(key).empty()) << key;
+    for (MVImagePtr TImages::*image :
+         {&TImages::backgroundPopup, &TImages::backgroundPopup2, &TImages::banner, &TImages::arrowUp,
+          &TImages::arrowDown, &TImages::bubbleTop, &TImages::bubbleBottom, &TImages::bubbleLeft,
+          &TImages::bubbleRight, &TImages::bubbleTopLeft, &TImages::bubbleBottomRight})
+        EXPECT_TRUE(GameImages->*image);
+    EXPECT_EQ(gui::ImageW(GameImages->bubbleTop), 6);
+    EXPECT_EQ(gui::ImageH(GameImages->bubbleLeft), 6);
+    EXPECT_TRUE(FindImage("objSoil"));
+    M().StartEvent(TLevelMessages::CHECK_RODENT_ARRIVES);
+    ASSERT_TRUE(Open());
+    const TButtonPtr ok = W().Menu->FindButton("ok");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->OKButton, 1);
+    EXPECT_EQ(ok->y, 475) << "the small window's button";
+    Close();
+    Tutorial->Init(1);
+    EXPECT_TRUE(Tutorial->SkipButton) << "\"skiptutorial\" loads";
+    Tutorial->Init(0);
 }
 
 } // namespace
