@@ -100,7 +100,11 @@ protected:
         EXPECT_EQ(Farm().player->queue->items.size(), queued) << "step " << step;
         EXPECT_EQ(Step(), step);
     }
-    void Shot(const std::string& name) { EXPECT_TRUE(h.SaveFrame(BuildDir() + "/" + name + ".png")); }
+    // A look once the bubble has faded in and the glow pulses.
+    void Shot(const std::string& name) {
+        h.Ticks(150);
+        EXPECT_TRUE(h.SaveFrame(BuildDir() + "/" + name + ".png"));
+    }
     // Harvests a ripe plot among these into the next box, as a player who
     // waits for the crop does.
     void Harvest(std::initializer_list<std::pair<int, int>> plots, int slot, int crop) {
@@ -241,7 +245,6 @@ TEST_F(TutorialWalkthrough, ANewNormalGameFollowsTheLessonThroughBothLevels) {
     ASSERT_TRUE(w && w->Active);
     EXPECT_EQ(w->MessageHeader, TipsText->Find("Startup #13")[0]);
     EXPECT_EQ(w->MessageImage, GameImages->tips11);
-    h.Ticks(2);
     Shot("lesson_start_message");
     ClickButton(w->Menu->FindButton("ok"));
     EXPECT_FALSE(w->Active);
