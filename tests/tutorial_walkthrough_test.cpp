@@ -265,6 +265,8 @@ TEST_F(TutorialWalkthrough, ARelaxedPlayerSkipsAtMessageFive) {
     NewGame(GameModeRelaxed);
     TickUntilLevel("001");
     EXPECT_EQ(Game->MusicVolume, 30);
+    UntilStep(3);
+    ClickObject(19, 16); // a box from the crates, as the lesson asks
     UntilStep(5);
     h.SkipTutorial();
     EXPECT_EQ(Step(), 43);
