@@ -195,6 +195,7 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowersAndOra
     for (int t = 0; t < 1000 && !FarmerFree(); ++t)
         h.Ticks(1); // her entrance
     ClickOn(objTypeSoil, 9, 11);
+    Farm().player->TurnOffSowMode();
     Farm().player->ToggleSowing(plantOrange);
     ClickOn(objTypeSoil, 11, 11);
     Farm().player->TurnOffSowMode();
