@@ -125,6 +125,7 @@ void TButton::Draw(float offsetX, float offsetY) {
     }
     plat::SetScale(sx, sy);
     plat::SetAlpha(oldAlpha);
+    if (ButtonDrawObserver) ButtonDrawObserver(*this, x + offsetX, y + offsetY);
 }
 
 void TButton::CentreX() {

@@ -241,6 +241,7 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowersAndOra
     }();
 
     ContinueSavedGame(saved.Bytes());
+    EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 2) << "the saved seeds, not a new farm's";
     // Straight after loading, the sections save the same bytes.
     plat::ByteWriter again;
     CurrentSaveData->savegame->SaveGameplay(again);
