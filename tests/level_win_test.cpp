@@ -195,6 +195,8 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowersAndOra
     for (int t = 0; t < 1000 && !FarmerFree(); ++t)
         h.Ticks(1); // her entrance
     ClickOn(objTypeSoil, 9, 11);
+    for (int t = 0; t < 2000 && !FarmerFree(); ++t)
+        h.Ticks(1); // the flower sown first
     Farm().player->TurnOffSowMode();
     Farm().player->ToggleSowing(plantOrange);
     ClickOn(objTypeSoil, 11, 11);
