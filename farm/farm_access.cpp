@@ -1,5 +1,6 @@
 #include "farm/farm_access.h"
 
+#include "core/draw_layer.h"
 #include "core/save_data.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
@@ -51,8 +52,11 @@ bool IsTutorialGlowObject(const TMapObject* object) {
     return Tutorial && Tutorial->IsGlowObject(object);
 }
 
-// The glow's brightening blend comes with the tutorial; until then the
-// object is drawn once more as it is.
+// The object once more, brightened by the lesson's pulsing glow.
 void DrawGlowing(const std::function<void()>& draw) {
+    if (!Tutorial || !Tutorial->Glow) return;
+    PlatformDrawLayer layer;
+    Tutorial->Glow->Process1_StartGlow(layer);
     draw();
+    Tutorial->Glow->Process2_EndGlow(layer);
 }

@@ -77,6 +77,7 @@ void TButton::ClearMouseOver() {
 
 int TButton::Manage(float offsetX, float offsetY, int sounds) {
     Clicked = 0;
+    GlowLogic();
     if (!active || Disabled) {
         ClearMouseOver();
         return 0;
@@ -112,6 +113,15 @@ void TButton::Draw(float offsetX, float offsetY) {
     plat::SetAlpha(oldAlpha * alpha);
     // The picture's handle is its centre, so it grows about its middle.
     plat::DrawImage(*shown->image, x + offsetX + float(w) / 2, y + offsetY + float(h) / 2);
+    if (GlowMode) {
+        // The same picture once more, added as light.
+        const int v = int(GlowAmount() * 255.0f);
+        plat::SetBlend(plat::Blend::Light);
+        plat::SetColor(v, v, v);
+        plat::DrawImage(*shown->image, x + offsetX + float(w) / 2, y + offsetY + float(h) / 2);
+        plat::SetBlend(plat::Blend::Alpha);
+        plat::SetColor(255, 255, 255);
+    }
     plat::SetScale(sx, sy);
     plat::SetAlpha(oldAlpha);
     if (ButtonDrawObserver) ButtonDrawObserver(*this, x + offsetX, y + offsetY);

@@ -20,10 +20,20 @@ public:
         y = py;
     }
     void GetSize();
+    // A pulsing brightness drawn over the picture: mode 0 ends it, any other
+    // mode pulses from phase (degrees) at speed degrees a tick, up to depth
+    // (0-1) of full white. start is accepted and has no effect.
+    void SetGlow(int mode, float start, float speed, float phase, float depth);
+    // One tick of the pulse.
+    void GlowLogic();
+    // The brightness added now, 0-1.
+    float GlowAmount() const;
 
     std::string name;
     float x = 0, y = 0;
     int w = 0, h = 0;
     TGameImagePtr image;
     int active = 1;
+    int GlowMode = 0;
+    float GlowCounter = 0, GlowSpeed = 1, GlowDepth = 0;
 };

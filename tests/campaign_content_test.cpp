@@ -209,15 +209,23 @@ TEST_F(CampaignContent, CustomersOrderOnlyWhatTheFarmCanMakeThen) {
 
 // The starting flower gives at least nine harvests: the first level can be
 // won from it alone.
-TEST_F(CampaignContent, TheTutorialLevelAsksForFlowersOnlyNineAtMost) {
+// The lesson's steps count the first level's order: one flower, three more,
+// then three oranges.
+TEST_F(CampaignContent, TheLessonLevelOrdersFourFlowersAndThreeOranges) {
     for (int mode : {GameModeRelaxed, GameModeNormal}) {
-        std::map<int, int> total;
-        for (const auto& c : levels[mode][0].data.CustomerList)
-            for (const auto& l : c->ProductList)
-                total[l->ContentType] += l->Count;
-        ASSERT_EQ(total.size(), 1u) << mode;
-        EXPECT_EQ(total.begin()->first, 1) << mode;
-        EXPECT_LE(total[1], 9) << mode;
+        SCOPED_TRACE(mode);
+        const TLevelData& d = levels[mode][0].data;
+        ASSERT_EQ(d.LevelNumber, 1);
+        int flowers = 0, oranges = 0, other = 0;
+        for (const auto& c : d.CustomerList)
+            for (const auto& line : c->ProductList)
+                (line->ContentType == 1 ? flowers : line->ContentType == 2 ? oranges : other) += line->Count;
+        EXPECT_EQ(flowers, 4);
+        EXPECT_EQ(oranges, 3);
+        EXPECT_EQ(other, 0);
+        ASSERT_FALSE(d.CustomerList.empty());
+        ASSERT_EQ(d.CustomerList[0]->ProductList.size(), 1u);
+        EXPECT_EQ(d.CustomerList[0]->ProductList[0]->Count, 1) << "one flower first";
     }
 }
 

@@ -49,6 +49,7 @@ Slot Product(int code) {
 class CropsAndDeliveries : public FarmTest {
 protected:
     std::vector<std::string> sounds;
+    std::vector<int> events; // the level hints raised
 
     // A fresh level on the starting farm (no campaign entry is current), the
     // real map's own layout rather than the recording map's empty one.
@@ -61,10 +62,14 @@ protected:
         FarmTest::SetUp();
         StartFarm({});
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        LevelMessages->events.clear();
+        LevelMessages->EventLog = &events;
+        events.clear();
         plat::SeedRnd(11);
     }
-    void TearDown() override { FarmSoundListener = nullptr; }
+    void TearDown() override {
+        FarmSoundListener = nullptr;
+        LevelMessages->EventLog = nullptr;
+    }
 
     template <class T>
     std::shared_ptr<T> At(int column, int row, int type) {
@@ -88,7 +93,7 @@ protected:
             item.itemState = s.state;
         }
     }
-    std::vector<int> Events() const { return LevelMessages->events; }
+    std::vector<int> Events() const { return events; }
     bool Heard(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
 
     // Sows the crop and runs the plot until the 2000 ms sowing is over.
@@ -175,7 +180,7 @@ TEST_F(CropsAndDeliveries, PlotsWitherDryOrAfterTheirLastHarvestAndWaitWhileWate
     Sow(*other, plantFlower);
     Ripen(*other);
     other->life = 1;
-    LevelMessages->events.clear();
+    events.clear();
     Slots({kBox, kEmpty, kEmpty});
     EXPECT_EQ(other->StartAction(0), 1);
     EXPECT_EQ(other->objState, TSoil::objStateWithered);
@@ -290,7 +295,7 @@ TEST_F(CropsAndDeliveries, DispensersGiveIntoTheSlotTheContainerPicks) {
     // The tenth portion taken by a maker removes the bag.
     auto bag = std::dynamic_pointer_cast<TMagicPowder>(Map().AddObject(objTypeMagicPowder, 25, 18, 0));
     ASSERT_TRUE(bag);
-    LevelMessages->events.clear();
+    events.clear();
     for (int i = 0; i < 9; ++i)
         bag->DecreasePowderLevel();
     EXPECT_EQ(Map().GetObjectCount(objTypeMagicPowder), 1);

@@ -118,8 +118,7 @@ TEST_F(FarmClicks, AClickTheInterfaceUsedOrTheTutorialRefusesDoesNothing) {
         if (refusal == 0)
             SharedState->hasJustMadeSelection = 1;
         else {
-            Tutorial->Init(1);
-            Tutorial->allowClicks = 0;
+            Tutorial->Init(1); // the first message takes only the start window's "start"
         }
         Player().isShowingDigPointer = 1;
         const Modes before = ModesNow();

@@ -15,6 +15,7 @@
 #include "farm/player.h"
 #include "framework/game.h"
 #include "level_ui/game_gui.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
@@ -35,6 +36,17 @@ public:
     }
     static inline std::unique_ptr<GameHarness> harness;
 };
+
+// A level of a test starts with no hint handled and no hint window open.
+inline void ForgetLevelMessages() {
+    if (!LevelMessages) return;
+    LevelMessages->HasShownIngameMessage.fill(0);
+    LevelMessages->HasShownAllIngameMessages = 0;
+    LevelMessages->MessageQueue.clear();
+    LevelMessages->WaitBuyAnimation = nullptr;
+    LevelMessages->RestartWaitBuyAnimation = LevelMessages->HasRestartedWaitBuyAnimation = 0;
+    if (LevelMessages->MessageWindow) LevelMessages->MessageWindow->Active = 0;
+}
 
 struct LevelSetup {
     int mode = GameModeNormal;
@@ -90,7 +102,7 @@ protected:
         Map().calls.clear();
         SharedState->ClearAll();
         Tutorial->Init(0);
-        Tutorial->allowClicks = 1;
+        ForgetLevelMessages();
         *GameMouse = MVMouse{};
         plat::TakeTypedText();
     }

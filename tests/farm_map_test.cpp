@@ -76,7 +76,8 @@ protected:
         map = farm->map.get();
         CurrentSaveData = std::make_shared<TSaveData>();
         CurrentSaveData->gameType = 0;
-        messages.events.clear();
+        events.clear();
+        messages.EventLog = &events;
         LevelMessages = &messages;
     }
     void TearDown() override {
@@ -109,6 +110,7 @@ protected:
     TFarmplay* farm = nullptr;
     TFarmMap* map = nullptr;
     TLevelMessages messages;
+    std::vector<int> events; // the level hints raised
     Log log;
 };
 
@@ -515,7 +517,7 @@ TEST_F(FarmMapTest, SowingTakesOneSeedOnlyWhenItStarts) {
         Progress().numCrops[plantOrange] = c.seeds;
         EXPECT_EQ(map->SowPlant(x, y, plantOrange), c.result);
         EXPECT_EQ(Progress().numCrops[plantOrange], c.seedsAfter);
-        EXPECT_EQ(messages.events == std::vector<int>{25}, c.check25 == 1);
+        EXPECT_EQ(events == std::vector<int>{25}, c.check25 == 1);
         if (c.digging) {
             EXPECT_EQ(plot->plant, 0) << "nothing sown while dug";
         }

@@ -545,7 +545,8 @@ protected:
         if (Game->CurrentTScreen != GameScreen) Game->ChangeScreenTo(GameScreen);
         for (int i = 0; i < 1000 && !GamePlay->HasBeenSetToNextScreen; ++i)
             h->Ticks(1);
-        h->Ticks(200); // the fades
+        h->Ticks(200);     // the fades
+        h->SkipTutorial(); // the farm's clicks are free of the lesson
         ASSERT_EQ(Game->CurrentTScreen, GameScreen);
         ASSERT_EQ(farm->farmState, TFarmplay::farmStatePlaying);
         // The round-start window's closing used its click; the tool bar,

@@ -75,7 +75,8 @@ protected:
         if (Game->CurrentTScreen != GameScreen) Game->ChangeScreenTo(GameScreen);
         for (int i = 0; i < 1000 && !GamePlay->HasBeenSetToNextScreen; ++i)
             h->Ticks(1);
-        h->Ticks(400); // the fades and her entrance
+        h->Ticks(400);     // the fades and her entrance
+        h->SkipTutorial(); // the farm's clicks are free of the lesson
         ASSERT_EQ(Game->CurrentTScreen, GameScreen);
         ASSERT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
         SharedState->hasJustMadeSelection = 0;

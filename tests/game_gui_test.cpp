@@ -166,15 +166,13 @@ TEST_F(GameGUITest, ToolBarSwitchesModesInTheirOrder) {
 
 TEST_F(GameGUITest, TutorialGateStopsTheToolsButNotTheMenu) {
     ASSERT_TRUE(Tutorial);
-    Tutorial->Init(1);
-    Tutorial->allowClicks = 0;
+    Tutorial->Init(1); // the first message takes only the start window's "start"
     gui->MainMenu->FindButton("shovel")->Clicked = 1;
     Ticks(1);
     EXPECT_EQ(link->calls, "") << "the shovel is not this step's control";
     Key(27);
     Ticks(1);
     EXPECT_EQ(link->calls, "Abort DigOff SowOff DelOff SpellOff") << "Esc comes before the gate";
-    Tutorial->allowClicks = 1;
     Tutorial->Init(0);
 }
 

@@ -89,6 +89,7 @@ TEST_F(LevelFlow, ARelaxedGameWinsItsFirstLevelAndGoesOn) {
 TEST_F(LevelFlow, ANormalGameStartsTheClockLosesAndPlaysTheLevelAgain) {
     NewGame(GameModeNormal);
     TickUntilLevel("001");
+    h.SkipTutorial(); // the start window's keys are free of the lesson
     WinWithTheCheat();
     h.PressKey(plat::vk::Return);
     TickUntilLevel("002");

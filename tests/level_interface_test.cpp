@@ -169,10 +169,19 @@ TEST_F(LevelInterface, FirstLevelThroughTheToolBarCropsMenuAndCards) {
     Tick(400);
     EXPECT_EQ(Progress().Score, money + price) << "the money counted in whole";
 
-    // Hovering the card's product line shows its tooltip.
+    // Hovering a card's product line shows its tooltip (the first customer,
+    // who wanted one flower, may have left).
+    std::shared_ptr<TCustomerProduct> shown;
+    for (const auto& c : Level().CustomerLeft)
+        for (const auto& l : c->ProductList)
+            if (l->Count > 0 && !shown) shown = l;
+    ASSERT_TRUE(shown);
+    for (int i = 0; i < 1000 && Level().CustomerLeft.front()->State == TCustomer::customerStateFinished; ++i)
+        Tick();
+    Tick(300); // the next card moves up
     GuiDrawLog = &log;
     log.clear();
-    h.MoveMouse(int(line->X) - 10, int(line->Y) + 10);
+    h.MoveMouse(int(shown->X) - 10, int(shown->Y) + 10);
     Tick(120);
     GuiDrawLog = nullptr;
     bool tooltip = false;

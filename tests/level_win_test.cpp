@@ -91,7 +91,8 @@ protected:
         });
         ASSERT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
-        h.Ticks(150); // the fade-in, and the plank slides in
+        h.Ticks(150);     // the fade-in, and the plank slides in
+        h.SkipTutorial(); // a player who knows the game skips the lesson
     }
 
     // The middle of an object's footprint, where a click finds it.
@@ -168,7 +169,7 @@ protected:
             const auto ripe = RipePlot();
             if (Count(FilledBox) >= 2 || (Count(FilledBox) >= 1 && Level().GoalLeft(1) <= Count(FilledBox))) {
                 ClickOn(objTypeBarn, 19, 6);
-            } else if (Count(EmptyBox) == 0) {
+            } else if (Count(EmptyBox) == 0 && Count(FilledBox) < 3) {
                 ClickOn(objTypeCrates, 19, 16);
             } else if (ripe) {
                 ClickOn(objTypeSoil, int(ripe->mx), int(ripe->my));
@@ -182,27 +183,38 @@ protected:
     }
 };
 
-TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
+TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowersAndOranges) {
     NewRelaxedGame();
     TickUntilPlaying("001");
     ASSERT_TRUE(PlotAt(7) && PlotAt(7)->plant == plantFlower);
-    // The two empty plots are sown with flowers too, with the sow pointer.
+    // The two empty plots are sown, with the sow pointer: flowers, and
+    // oranges from seeds as the shop sells them.
     const int seeds = Progress().numCrops[plantFlower];
+    Progress().numCrops[plantOrange] = 15;
     Farm().player->ToggleSowing(plantFlower);
     for (int t = 0; t < 1000 && !FarmerFree(); ++t)
         h.Ticks(1); // her entrance
     ClickOn(objTypeSoil, 9, 11);
+    for (int t = 0; t < 2000 && !FarmerFree(); ++t)
+        h.Ticks(1); // the flower sown first
+    Farm().player->TurnOffSowMode();
+    Farm().player->ToggleSowing(plantOrange);
     ClickOn(objTypeSoil, 11, 11);
     Farm().player->TurnOffSowMode();
-    EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 2);
+    EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 1);
+    EXPECT_EQ(Progress().numCrops[plantOrange], 14);
     EXPECT_TRUE(PlotAt(9)->sowAnim && PlotAt(11)->sowAnim);
     const int flowerPrice = Farm().GetScoreForItem(1, 0, 0);
+    const int orangePrice = Farm().GetScoreForItem(2, 0, 0);
     const int payment = CurrentLevelData()->PaymentScore;
-    int flowers = 0;
+    int flowers = 0, oranges = 0;
     for (const auto& c : Level().CustomerLeft)
-        for (const auto& l : c->ProductList)
+        for (const auto& l : c->ProductList) {
             flowers += l->ContentType == 1 ? l->Count : 0;
+            oranges += l->ContentType == 2 ? l->Count : 0;
+        }
     ASSERT_GT(flowers, 2);
+    ASSERT_GT(oranges, 0);
     const int money = Progress().Score;
 
     // Until one box is filled and the next one flies in from the crates.
@@ -264,8 +276,8 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     ASSERT_TRUE(GamePlay->RoundEndWindow.Active) << "not won after " << played << " ticks";
     EXPECT_TRUE(Level().IsOrderCompleted());
     EXPECT_EQ(Farm().farmState, TFarmplay::farmStateAfterLevel);
-    // Each flower paid once, then the payment without a time bonus.
-    EXPECT_EQ(Progress().Score, money + flowers * flowerPrice + payment);
+    // Each good paid once, then the payment without a time bonus.
+    EXPECT_EQ(Progress().Score, money + flowers * flowerPrice + oranges * orangePrice + payment);
     EXPECT_GT(particlesSeen, 0);
     EXPECT_GT(stampedSeen, 0);
     EXPECT_TRUE(fallbackShot);

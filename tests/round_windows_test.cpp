@@ -141,7 +141,10 @@ protected:
         ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
         while (Game->Fading())
             Ticks(1);
+        // A player who knows the game skips the lesson of the first level.
+        if (name == "001" && skipLesson) h.SkipTutorial();
     }
+    bool skipLesson = true;
     void Type(const std::string& text) {
         plat::InjectText(text);
         Ticks(int(text.size()) + 2);
@@ -163,7 +166,10 @@ protected:
         ASSERT_TRUE(Failed().Active);
     }
     // A new normal game on its second level, the start window just opened.
-    void AtNormalLevelTwo() {
+    // With the lesson skipped on level 001, as a player who knows the game
+    // does, unless the lesson is asked for.
+    void AtNormalLevelTwo(bool withLesson = false) {
+        skipLesson = !withLesson;
         NewGame(GameModeNormal);
         TickUntilLevel("001");
         Win();
@@ -272,7 +278,6 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);
         AtNormalLevelTwo();
-        const int messages = LevelMessages->startupMessages;
         Ticks(40);
         ASSERT_TRUE(Start().drop.doMenuFalling);
         if (way == 0) {
@@ -287,23 +292,22 @@ TEST_F(RoundWindows, StartEnterOrEscapeDuringTheDropStartTheLevel) {
         EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
         EXPECT_EQ(SharedState->disableButtons, 0);
         EXPECT_EQ(Progress().hasShownLevelStartWindow, 1);
-        EXPECT_EQ(LevelMessages->startupMessages, messages + 1);
+        EXPECT_FALSE(LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active)
+            << "level 2 has no start message";
         ASSERT_TRUE(CurrentLevelProgress()->ClockTimer) << "the clock runs";
         EXPECT_TRUE(CurrentLevelProgress()->ClockTimer->Active);
     }
 }
 
 TEST_F(RoundWindows, ARefusingTutorialHoldsTheStartWindowOpen) {
-    AtNormalLevelTwo();
-    Tutorial->Init(2);
-    Tutorial->allowClicks = 0;
+    AtNormalLevelTwo(true);
+    ASSERT_EQ(Tutorial->CurrentMessageIndex, 38) << "the lesson's second level";
     h.PressKey(plat::vk::Escape);
     h.PressKey(plat::vk::Return);
     Ticks(300);
-    EXPECT_TRUE(Start().Active);
+    EXPECT_TRUE(Start().Active) << "only a click on \"start\" gets through";
     EXPECT_EQ(Farm().farmState, TFarmplay::farmStateBeforeLevel);
-    Tutorial->allowClicks = 1;
-    h.PressKey(plat::vk::Escape);
+    ClickButton(Start().Menu);
     EXPECT_FALSE(Start().Active);
     EXPECT_EQ(CurrentSaveData->hasUnsavedGameplay, 0) << "closed under the tutorial";
 }

@@ -61,9 +61,12 @@ CODES = {1: "FL", 2: "OR", 3: "ST", 4: "WA", 5: "WH", 6: "CO", 7: "FE",
 EFFORT = {1: 6, 2: 10, 5: 10, 6: 12, 3: 13, 4: 16, 9: 12, 7: 14, 8: 16, 10: 18, 12: 28, 11: 45, 13: 32}
 CROP_PRODUCT = {1: 1, 2: 2, 3: 5, 4: 6, 5: 3, 6: 4}
 
-# The first level of relaxed and normal mode is the tutorial: flowers only, no
-# more than the nine harvests the starting flower is sure to give.
-TUTORIAL_CUSTOMERS = [(1, [(1, 2)]), (2, [(1, 2)]), (3, [(1, 2)])]  # (portrait, [(code, count)])
+# The first level of relaxed and normal mode is the lesson: one flower from the
+# starting plot, three from the two plots sown next, then three oranges from
+# the plots the player digs; its steps count these.
+TUTORIAL_CUSTOMERS = [(1, [(1, 1)]), (2, [(1, 3)]), (3, [(2, 3)])]  # (portrait, [(code, count)])
+# Expert and extra mode have no lesson: their first level asks flowers only.
+FIRST_LEVEL_FLOWERS = [(1, [(1, 2)]), (2, [(1, 2)]), (3, [(1, 2)])]
 
 
 def reached(c, l, row_c, row_l):
@@ -191,6 +194,8 @@ def scaled_order(order, factor, prefix, i):
     """The normal order with about factor times its units, same customers."""
     if i == 1 and prefix in ("r", ""):
         return order  # the tutorial's own order
+    if i == 1:
+        order = [(p, list(lines)) for p, lines in FIRST_LEVEL_FLOWERS]
     out = [(p, [list(ln) for ln in lines]) for p, lines in order]
     lines = [ln for _, ls in out for ln in ls]
     units = sum(n for _, n in lines)

@@ -1,5 +1,5 @@
-// zf-make-speech: speaks the text of every comic bubble that names a
-// voice-over with espeak-ng and writes it as Ogg Vorbis into <out>.
+// zf-make-speech: speaks the text of every comic and lesson bubble that
+// names a voice-over with espeak-ng and writes it as Ogg Vorbis into <out>.
 //
 //   zf-make-speech --content content/pak --out DATA_DIR/speech --espeak /usr/bin/espeak-ng
 #include "core/game_text.h"
@@ -80,6 +80,26 @@ std::vector<Line> CollectLines(const std::string& content) {
                 throw std::runtime_error(path + ": no speakable text for " + f[17]);
             lines.push_back({f[23], text, f[0] == "BUBBLE" ? VoiceFor(speaker) : VoiceFor("")});
             speaker.clear();
+        }
+    }
+    // The lesson's bubbles: field 10 of each OBJECT line names the voice-over
+    // of the text keyed by field 4.
+    const std::string lesson = content + "/tutorial.dat";
+    if (plat::FileExists(lesson)) {
+        auto said = MVGameText::FromText(ReadText(content + "/tutorial.txt"), "tutorial.txt");
+        for (const std::string& raw : SplitTextLines(ReadText(lesson))) {
+            const auto parts = SplitByEquals(raw);
+            if (parts.size() < 2 || StringToUpper(parts[0]) != "OBJECT") continue;
+            const auto f = SplitByComma(parts[1]);
+            if (f.size() < 11 || f[10].empty()) continue;
+            if (f[10].find_first_of("/\\:") != std::string::npos || f[10].find("..") != std::string::npos)
+                throw std::runtime_error(lesson + ": the voice-over " + f[10] + " is not a bare file name");
+            std::string text = said->FindString(f[4]);
+            for (char& c : text)
+                if (c == '\r' || c == '\n') c = ' ';
+            if (text.empty() || text[0] == '-')
+                throw std::runtime_error(lesson + ": no speakable text for " + f[4]);
+            lines.push_back({f[10], text, "en-us+f3"});
         }
     }
     return lines;

@@ -4,6 +4,7 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "game/game_main.h"
+#include "level_ui/tutorial.h"
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/input.h"
@@ -134,6 +135,12 @@ void GameHarness::Click(int x, int y, int button) {
     Ticks(1);
     plat::InjectMouseButton(button, false);
     Ticks(1);
+}
+
+void GameHarness::SkipTutorial() {
+    if (!Tutorial || !Tutorial->SkipButton || !Tutorial->CurrentMessage) return;
+    const TButton& b = *Tutorial->SkipButton;
+    Click(int(b.x + float(b.w) / 2), int(b.y + float(b.h) / 2));
 }
 
 bool GameHarness::SaveFrame(const std::string& path) const {

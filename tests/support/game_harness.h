@@ -27,6 +27,9 @@ public:
     void HoldKey(int code, bool down);
     void Click(int x, int y, int button = 1);
     void MoveMouse(int x, int y);
+    // Clicks the lesson's "skiptutorial" button, as a player who knows the
+    // game does on the first two levels; nothing when it is not shown.
+    void SkipTutorial();
     // The last frame drawn.
     bool SaveFrame(const std::string& path) const;
     // Leaves the game as quitting does (without ending the process).
