@@ -43,10 +43,15 @@ protected:
     void SetUp() override {
         FarmTest::SetUp();
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        LevelMessages->events.clear();
+        events.clear();
+        LevelMessages->EventLog = &events;
         plat::SeedRnd(5);
     }
-    void TearDown() override { FarmSoundListener = nullptr; }
+    void TearDown() override {
+        FarmSoundListener = nullptr;
+        LevelMessages->EventLog = nullptr;
+    }
+    std::vector<int> events; // the checks raised
 
     template <class T>
     std::shared_ptr<T> Add(int type, int column, int row) {
@@ -77,7 +82,7 @@ protected:
     }
     int Count(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
     int Events(int check) const {
-        return int(std::count(LevelMessages->events.begin(), LevelMessages->events.end(), check));
+        return int(std::count(events.begin(), events.end(), check));
     }
     template <class T>
     static void Run(T& o, int ticks) {

@@ -26,12 +26,14 @@ const int kFarmGame = RegisterFarmGame();
 class Shop : public FarmTest {
 protected:
     std::vector<std::string> sounds;
+    std::vector<int> events; // the checks raised
 
     void SetUp() override {
         FarmTest::SetUp();
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        LevelMessages->events.clear();
-        LevelMessages->messageWindows.clear();
+        events.clear();
+        LevelMessages->EventLog = &events;
+        if (LevelMessages->MessageWindow) LevelMessages->MessageWindow->Active = 0;
         LevelMessages->HasShownIngameMessage = {};
         LevelMessages->HasShownAllIngameMessages = 0;
         if (!GameGUI) GameGUI = std::make_unique<TGameGUI>();
@@ -40,6 +42,7 @@ protected:
     }
     void TearDown() override {
         FarmSoundListener = nullptr;
+        LevelMessages->EventLog = nullptr;
         Game->Mouse.h1 = 0;
     }
     TFarmShop& S() { return GamePlay->FarmShop; }
@@ -187,7 +190,7 @@ TEST_F(Shop, ABoughtObjectIsPaidOnlyWhenPlaced) {
     };
     for (const auto& c : cases) {
         StartLevel({});
-        LevelMessages->events.clear();
+        events.clear();
         Open(6, 4, 7, 100000);
         Page(c.page);
         ClickShop(c.button);
@@ -214,7 +217,7 @@ TEST_F(Shop, ABoughtObjectIsPaidOnlyWhenPlaced) {
             EXPECT_EQ(Map().GetObjectCount(c.type), 0);
         }
         EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
-        EXPECT_EQ(std::count(LevelMessages->events.begin(), LevelMessages->events.end(), 28),
+        EXPECT_EQ(std::count(events.begin(), events.end(), 28),
                   c.check ? 1 : 0);
     }
 }
@@ -241,13 +244,15 @@ TEST_F(Shop, AThirdPeacockIsRefused) {
     EXPECT_EQ(S().Active, 0);
     EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
     EXPECT_FALSE(Farm().movedObject->objectReference);
-    ASSERT_EQ(LevelMessages->messageWindows.size(), 1u);
-    const auto& w = LevelMessages->messageWindows[0];
-    EXPECT_EQ(w.windowType, 1);
-    EXPECT_EQ(w.image, GameImages->tips13);
-    EXPECT_EQ(w.text, TipsText->FindString("Message NoMorePeacock"));
-    EXPECT_EQ(w.y, 329);
-    EXPECT_EQ(w.index, 0);
+    ASSERT_TRUE(LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active);
+    const TMessageWindow& w = *LevelMessages->MessageWindow;
+    EXPECT_EQ(w.MessageType, 1);
+    EXPECT_EQ(w.MessageImage, GameImages->tips13);
+    const std::string text = TipsText->FindString("Message NoMorePeacock");
+    EXPECT_EQ(w.MessageHeader, text.substr(0, text.find("\r\n")));
+    EXPECT_EQ(w.MessagePositionY, 329);
+    EXPECT_EQ(w.MessageIndex, 0);
+    LevelMessages->MessageWindow->Hide();
     // With one on the map another may come.
     Map().RemoveObject(Map().GetObjectList(objTypePeacock).begin()->second);
     Farm().ToggleShop();
@@ -268,7 +273,7 @@ TEST_F(Shop, TheFirstBroomOfAnEasyGameShowsItsHintFirst) {
                  {GameModeExtra, 0}};
     for (const auto& c : cases) {
         StartLevel({c.mode});
-        LevelMessages->events.clear();
+        events.clear();
         LevelMessages->HasShownIngameMessage = {};
         for (int round = 0; round < 2; ++round) {
             Open(6, 4, 7, 100000);
@@ -281,7 +286,7 @@ TEST_F(Shop, TheFirstBroomOfAnEasyGameShowsItsHintFirst) {
             EXPECT_EQ(Farm().farmState, TFarmplay::farmStateMovingObjects);
             Farm().AbortMovedObject();
         }
-        EXPECT_EQ(std::count(LevelMessages->events.begin(), LevelMessages->events.end(), 34), c.events)
+        EXPECT_EQ(std::count(events.begin(), events.end(), 34), c.events)
             << "mode " << c.mode << ": only the first broom asks";
     }
 }
