@@ -1,6 +1,9 @@
 #pragma once
 // The common base of the cows, sheep, chickens and peacocks.
+#include "core/line_position.h"
 #include "farm/map_object.h"
+
+class TItem;
 
 class TAnimal : public TMapObject {
 public:
@@ -13,10 +16,24 @@ public:
     static constexpr int animalStateNeedWater = 6;
     static constexpr int animalStateWaitingForWater = 7;
 
+    static constexpr int ANIMATION_HEART_FLOAT_OFFSETY = 50;
+    static constexpr int ANIMATION_HEART_FLOAT_LENGTH = 1000;
+    static constexpr int ANIMATION_HEART_FLOAT_WAITLENGTH = 6000;
+
     void Draw() override;
     void Logic() override;
     void Save(plat::ByteWriter& stream) override;
     void Load(plat::ByteReader& stream) override;
+
+    // The food spell fills the feed; the base has none.
+    virtual void FillUpFood(int /*amount*/) {}
+    // Throws TCorruptSaveGame for a record that ends early or holds a
+    // position that is not finite or lies beyond MaxSavedCoordinate.
+    virtual void LoadAnimal(plat::ByteReader& stream);
+    virtual void SaveAnimal(plat::ByteWriter& stream);
+    virtual void LogicHeartAnimation();
+    virtual void DrawHeartAnimation();
+    virtual void StartHeartAnimation(int x, int y);
 
     int animalState = animalStateIdle;
     std::shared_ptr<TAnimation> productionCounter;
@@ -24,6 +41,8 @@ public:
     float idleCounter = 0;
     float finishedSupplyX = 0, finishedSupplyY = 0;
     int currentlyEaten = 0;
+    std::shared_ptr<TLinePosition> heartAnimation;
+    std::shared_ptr<TItem> associatedWaterItem;
     int playedWaterSound = 0, playedFoodSound = 0;
     std::shared_ptr<TAnimation> waterCounter = std::make_shared<TAnimation>();
     int FSX = 0, FSY = 0, FSW = 0, FSH = 0;
