@@ -315,7 +315,8 @@ TEST_F(ChickenCauldron, ABrewLastsByItsGoodsAndItsBigProductLandsInTheFirstFreeS
         int goods;
         int ms;
     };
-    for (const Case& c : {Case{contents2Flower, 5000}, Case{contents2Feather, 6000}, Case{contents2Pie, 6999}}) {
+    for (const Case& c :
+         {Case{contents2Flower, 5000}, Case{contents2Feather, 6000}, Case{contents2Pie, 6999}}) {
         SCOPED_TRACE(c.goods);
         SetUp();
         auto pot = AddCauldron();

@@ -299,10 +299,9 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
         }
         // A peacock's point lies left of it; the barn, the dispensers, the
         // plots, the milk request, the coop and the cauldron set their own.
-        static const std::vector<int> ownPoint = {objTypePeacock,   objTypeBarn,        objTypeWell,
-                                                  objTypeCrates,    objTypeBroom,       objTypeSoil,
-                                                  objTypeCatObject, objTypeMagicPowder, objTypeChicken,
-                                                  objTypeCaldron};
+        static const std::vector<int> ownPoint = {
+            objTypePeacock, objTypeBarn,      objTypeWell,        objTypeCrates,  objTypeBroom,
+            objTypeSoil,    objTypeCatObject, objTypeMagicPowder, objTypeChicken, objTypeCaldron};
         if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
             EXPECT_EQ(o->harvestX, o->sx);
         }
