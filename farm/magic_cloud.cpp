@@ -159,7 +159,7 @@ void TMagicCloud::LogicMoveToSleep() {
     objState = cloudStateNormal;
     if (!wateringCounter) wateringCounter = std::make_shared<TAnimation>();
     wateringCounter->Init(float(TimeBeforeWatering));
-    wateringCounter->Reset();
+    wateringCounter->Start();
     SetAnimation(animIdle);
 }
 

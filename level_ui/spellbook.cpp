@@ -84,7 +84,9 @@ int TSpellbook::Init() {
 
 int TSpellbook::DisableButton(TButton& button, int disable) {
     button.Disabled = disable;
-    button.ClickDisabled = disable ? 0 : 1;
+    // Our framework's ClickDisabled blocks the click of a button it shows as
+    // usual; a disabled button is not managed at all.
+    button.ClickDisabled = 0;
     return 0;
 }
 
