@@ -36,6 +36,10 @@ public:
     // Throws TCorruptSaveGame for a record it cannot trust (see the .cpp).
     void Load(plat::ByteReader& stream) override;
     void FillUpFood(int amount) override { supplyCorn = amount; }
+    bool StateIsValid(int state) const override {
+        return state == animalStateIdle || state == animalStateEating || state == animalStateLayingEggs ||
+               state == animalStatePeckingPlayer;
+    }
 
     virtual int GetCurrentAnimID() const;
     virtual void SetAnimFromID(int id);

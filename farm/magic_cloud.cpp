@@ -50,7 +50,8 @@ void TMagicCloud::RestorePreviousPosition() {
 
 void TMagicCloud::SetAnimation(const MVAnimationPtr& animation) {
     currentAnim = animation;
-    if (currentAnim) currentAnim->admin.Reset();
+    // Restarted and running: a stopped framework animation draws nothing.
+    if (currentAnim) currentAnim->admin.Start();
 }
 
 int TMagicCloud::GetCurrentAnimID() const {

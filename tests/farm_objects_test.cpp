@@ -298,10 +298,11 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
             EXPECT_EQ(o->sy, float(18 + 27 * 4 + 27 * k.h - o->imgHeight / 2));
         }
         // A peacock's point lies left of it; the barn, the dispensers, the
-        // plots, the milk request, the coop and the cauldron set their own.
+        // plots, the milk request, the animals, the makers and the cauldron set their own.
         static const std::vector<int> ownPoint = {
-            objTypePeacock, objTypeBarn,      objTypeWell,        objTypeCrates,  objTypeBroom,
-            objTypeSoil,    objTypeCatObject, objTypeMagicPowder, objTypeChicken, objTypeCaldron};
+            objTypePeacock,      objTypeBarn,          objTypeWell,        objTypeCrates,  objTypeBroom,
+            objTypeSoil,         objTypeCatObject,     objTypeMagicPowder, objTypeCow,     objTypeSheep,
+            objTypeSweaterMaker, objTypeIceCreamMaker, objTypePieMaker,    objTypeChicken, objTypeCaldron};
         if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
             EXPECT_EQ(o->harvestX, o->sx);
         }

@@ -1,7 +1,9 @@
 // Magic on the real game's starting farm: what each spell needs, costs and
 // does, the food spell's spiral, the regeneration, the spell book's buttons,
 // panel and meter, and the magic cloud tick by tick over the three plots.
+#include "core/game_globals.h"
 #include "core/game_progress.h"
+#include "core/game_text.h"
 #include "core/glow.h"
 #include "core/image_catalogue.h"
 #include "farm/cat_object.h"
@@ -11,10 +13,12 @@
 #include "farm/player_links.h"
 #include "farm/soil.h"
 #include "farm_fixture.h"
+#include "framework/banks.h"
 #include "framework/game.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/spellbook.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -239,6 +243,54 @@ TEST_F(Magic, SpellPointsFillIn84StepsTenSecondsApart) {
     EXPECT_EQ(steps, 84);
     EXPECT_NEAR(ticks, 83 * 2000 + 1, 84);
     EXPECT_TRUE(Farm().magicFullAnimation) << "the full notice on the step that reaches 1";
+}
+
+// Every text, picture and sound the chickens, the cauldron, magic, the spell
+// book and the cloud ask for by name is in the data set.
+TEST_F(Magic, EveryNameTheyUseResolves) {
+    for (const char* key : {"SpellTooltipShoes",
+                            "SpellTooltipWand",
+                            "SpellTooltipCloud",
+                            "SpellTooltipPlants",
+                            "SpellTooltipPlantsFreeMode",
+                            "SpellTooltipFood",
+                            "SpellTooltipStock",
+                            "SpellTooltipMeter",
+                            "SpellTooltipLocked",
+                            "SpellTooltipNone",
+                            "SpellPointsWarning",
+                            "SpellShoes",
+                            "SpellWand",
+                            "SpellCloud",
+                            "SpellPlants",
+                            "SpellFood",
+                            "SpellStock",
+                            "SpellBookPermanent",
+                            "CastSpells",
+                            "SpellPower"})
+        EXPECT_FALSE(GameText->FindString(key).empty()) << key;
+    for (const char* name :
+         {"animPlantSpell1.png", "animPlantSpell2.png", "objCorn3", "objWheat3", "objFlower3",
+          "objStrawberry3", "containerMilkCan", "containerEggs", "containerWool", "magicCloudIdle.png",
+          "magicCloudRain1.png", "magicCloudRain2.png", "objChickenCoop1", "objChickenCoop2",
+          "objCaldron1.png", "objCaldron2.png"})
+        EXPECT_TRUE(FindImage(name)) << name;
+    for (const MVImagePtr* picture :
+         {&GameImages->spellbook, &GameImages->bonusline2, &GameImages->spellBookTooltip,
+          &GameImages->spellPointsContainer, &GameImages->spellPointsMeter, &GameImages->containerEggs,
+          &GameImages->supplySign, &GameImages->iconCorn, &GameImages->heart})
+        EXPECT_TRUE(*picture);
+    EXPECT_TRUE(ImageBank->Find("particle1"));
+    EXPECT_TRUE(plat::FileExists(Game->ImagePath + "pointerMagic.png"));
+    for (const char* sound :
+         {"landonmaker", "objChickenFood", "peckedbychicken", "geteggs", "objCauldronWorking", "revealtrophy",
+          "spellmagic", "cloud", "openwindow", "buttonMO", "buttonclick"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    ASSERT_TRUE(Spells().animPlantSpell);
+    EXPECT_EQ(Spells().animPlantSpell->numFrames, 40);
+    EXPECT_EQ(Spells().animPlantSpell->length, 1250);
+    for (const TSpellbook::TSpellButton& b : TSpellbook::kButtons)
+        EXPECT_TRUE(GamePlay->spellbook.Menu->FindButton(b.name)) << b.name;
 }
 
 // --- The spell book -------------------------------------------------------------
