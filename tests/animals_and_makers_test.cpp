@@ -17,6 +17,7 @@
 #include "farm_fixture.h"
 #include "level_ui/level_messages.h"
 #include "platform/clock.h"
+#include "platform/graphics.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,6 +399,42 @@ TEST_F(AnimalsAndMakers, LandingsCloseTogetherPlayOneSound) {
         Map().RemoveObject(pie);
         Map().RemoveObject(cow);
     }
+}
+
+// A fixture farm to look at (left in the build folder): a cow at a full
+// trough, a sheep with wool waiting, a pie maker whose sign counts what it
+// still needs and checks what it has, an ice cream melting, and a sweater
+// maker out of powder.
+TEST_F(AnimalsAndMakers, FixtureFarmScreenshot) {
+    auto cow = Add<TCow>(objTypeCow, 2, 3);
+    cow->supplyWheat = 3;
+    cow->finishedSupply = 1;
+    auto sheep = Add<TSheep>(objTypeSheep, 12, 3);
+    sheep->finishedSupply = 1;
+    Run(*sheep, 2);
+    auto pie = Add<TPieMaker>(objTypePieMaker, 2, 13);
+    pie->supplyMilk = pie->supplyEggs = 1;
+    auto ice = Add<TIceCreamMaker>(objTypeIceCreamMaker, 13, 13);
+    ice->finishedSupply = 1;
+    ice->StartIceTimer();
+    for (int t = 0; t < 6000; ++t)
+        ice->ProcessMelting();
+    ASSERT_TRUE(ice->warningPulse);
+    auto sweater = Add<TSweaterMaker>(objTypeSweaterMaker, 24, 13);
+    sweater->FillUpStock(0);
+    Run(*sweater, 2);
+    sweater->powderCounter->Counter = 1;
+    Run(*sweater, 3);
+    ASSERT_TRUE(sweater->PowderEmpty());
+    Map().UpdateMapLayout(1);
+    for (auto& item : Farm().container->items)
+        item->Clear(0);
+    Run(*cow, 1);
+    ice->ProcessMelting();
+    plat::ResetDrawState();
+    plat::Cls();
+    Farm().Draw();
+    ASSERT_TRUE(plat::SavePng(plat::GrabScreen(), BuildDir() + "/animals_and_makers_farm.png"));
 }
 
 // --- Saved records -------------------------------------------------------------------

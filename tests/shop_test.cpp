@@ -8,8 +8,11 @@
 #include "core/text_format.h"
 #include "farm/farm_sound.h"
 #include "farm_fixture.h"
+#include "framework/banks.h"
+#include "framework/image_load.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
+#include "platform/graphics.h"
 #include "platform/input.h"
 
 #include <algorithm>
@@ -350,6 +353,83 @@ TEST_F(Shop, CloseAndEscapeAndTheTutorialsHold) {
         EXPECT_EQ(Progress().numCrops[1], mode == GameModeFree ? 15 : 3) << mode;
         Tutorial->Init(0);
     }
+}
+
+// The makers page with three machines still locked, the sweater maker too
+// dear and its tooltip showing, left in the build folder to look at.
+TEST_F(Shop, MakersPageScreenshot) {
+    Open(6, 4, 4, 3000);
+    Page("shopmakers");
+    for (int t = 0; t < 300; ++t)
+        S().LogicChangePage();
+    Point(*Button("shopsweater"));
+    for (int t = 0; t < 70; ++t) {
+        S().DrawPopups();
+        S().Logic();
+    }
+    ASSERT_EQ(S().TooltipKey(), "ShopTipNotEnoughMoney");
+    EXPECT_EQ(Button("shopsweater")->Disabled, 1);
+    EXPECT_TRUE(TFarmShop::IsUnlocked(
+        *std::find_if(TFarmShop::Items().begin(), TFarmShop::Items().end(),
+                      [](const auto& i) { return std::string(i.button) == "shopsweater"; })));
+    plat::ResetDrawState();
+    plat::Cls();
+    Farm().Draw();
+    const plat::Pixmap shot = plat::GrabScreen();
+    ASSERT_TRUE(plat::SavePng(shot, BuildDir() + "/shop_makers_page.png"));
+}
+
+TEST_F(Shop, EveryNameTheShopAnimalsAndMakersUseResolves) {
+    std::vector<std::string> pictures = {"shopclose", "shopcloseMO"};
+    for (const char* tab : {"shopseeds", "shopanimals", "shopmakers"})
+        for (const char* look : {"", "MO", "On", "OnMO"})
+            pictures.push_back(std::string(tab) + look);
+    for (const TFarmShop::Item& item : TFarmShop::Items())
+        for (const char* look : {"", "MO", "disabled"})
+            pictures.push_back(std::string(item.button) + look);
+    for (const std::string& name : pictures)
+        EXPECT_TRUE(LoadImageIfExists(MenuPath() + name + ".png")) << name;
+    const struct {
+        const char* name;
+        MVImagePtr TImages::*field;
+    } catalogue[] = {{"backgroundShop", &TImages::backgroundShop},
+                     {"spellBookTooltip", &TImages::spellBookTooltip},
+                     {"tips13", &TImages::tips13},
+                     {"heart", &TImages::heart},
+                     {"supplySign", &TImages::supplySign},
+                     {"check", &TImages::check},
+                     {"noMorePowder", &TImages::noMorePowder},
+                     {"iconMelting", &TImages::iconMelting},
+                     {"iconSheepWool", &TImages::iconSheepWool},
+                     {"iconWheat", &TImages::iconWheat},
+                     {"iconEggs", &TImages::iconEggs},
+                     {"iconMilk", &TImages::iconMilk},
+                     {"iconStrawberries", &TImages::iconStrawberries},
+                     {"iconFlowers", &TImages::iconFlowers},
+                     {"iconWool", &TImages::iconWool},
+                     {"containerMilk", &TImages::containerMilk},
+                     {"containerWool", &TImages::containerWool},
+                     {"containerPie", &TImages::containerPie},
+                     {"containerIceCream", &TImages::containerIceCream},
+                     {"containerSweater", &TImages::containerSweater}};
+    for (const auto& c : catalogue)
+        EXPECT_TRUE(GameImages->*c.field) << c.name;
+    std::vector<std::string> texts = {"Shop Header", "ShopTipLocked", "ShopTipNotEnoughMoney"};
+    for (const TFarmShop::Item& item : TFarmShop::Items()) {
+        texts.push_back(item.nameKey);
+        texts.push_back(item.tipKey);
+    }
+    for (const std::string& key : texts)
+        EXPECT_NE(GameText->FindString(key), "") << key;
+    EXPECT_NE(TipsText->FindString("Message NoMorePeacock"), "");
+    for (const char* sound :
+         {"buy", "openwindow", "buttonMO", "buttonclick", "landonmaker", "objCowFood", "objAnimalChew",
+          "objSheepFood", "objSheepShave", "objSheepProduced", "objMachineWorking", "objSweaterWorking",
+          "objMachineOutOfPowder", "objMachineProduced", "icewarning"})
+        EXPECT_TRUE(SoundBank->Find(sound)) << sound;
+    // The tabs' click sound is not in the bank: they click silently.
+    EXPECT_FALSE(SoundBank->Find("shopturnpage"));
+    EXPECT_FALSE(S().MenuPages->SoundClick);
 }
 
 } // namespace
