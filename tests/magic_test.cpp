@@ -1,6 +1,8 @@
 // Magic on the real game's starting farm: what each spell needs, costs and
 // does, the food spell's spiral, the regeneration, the spell book's buttons,
 // panel and meter, and the magic cloud tick by tick over the three plots.
+#include "core/animation_record.h"
+#include "core/corrupt_save.h"
 #include "core/game_globals.h"
 #include "core/game_progress.h"
 #include "core/game_text.h"
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -540,6 +544,57 @@ TEST_F(Cloud, ABrokenOffCycleRestsOneSecond) {
     EXPECT_EQ(cloud->objState, TMagicCloud::cloudStateNormal);
     EXPECT_EQ(cloud->currentAnim, cloud->animIdle);
     EXPECT_NEAR(TicksUntil(TMagicCloud::cloudStateMoveToWatering, 5000), 200, 2);
+}
+
+// A cloud saved mid-circle loads where it was; a damaged record is refused.
+TEST_F(Cloud, ARecordMidCircleReloadsAndADamagedOneIsCorrupt) {
+    Place();
+    TicksUntil(TMagicCloud::cloudStateWatering, 2000);
+    Step(60);
+    plat::ByteWriter w;
+    cloud->Save(w);
+    const std::vector<uint8_t> good = w.Bytes();
+    auto copy = std::dynamic_pointer_cast<TMagicCloud>(Map().AddObject(objTypeMagicCloud, 9, 11, 0));
+    {
+        plat::ByteReader r(good);
+        copy->Load(r);
+        EXPECT_TRUE(r.Eof());
+    }
+    EXPECT_FLOAT_EQ(copy->angleCounter, cloud->angleCounter);
+    EXPECT_FLOAT_EQ(copy->drawX, cloud->drawX);
+    EXPECT_EQ(copy->currentAnim, copy->animWatering);
+    EXPECT_EQ(copy->associatedSoil.lock(), PlotAt(9));
+    plat::ByteWriter again;
+    copy->Save(again);
+    EXPECT_EQ(again.Bytes(), good);
+
+    plat::ByteWriter curve, timers;
+    cloud->moveCounter.Save(curve);
+    WriteAnimationState(&timers, cloud->wateringCounter.get());
+    WriteAnimationState(&timers, cloud->alphaCOunter.get());
+    const size_t floats = 36 + curve.Bytes().size() + timers.Bytes().size();
+    const float inf = std::numeric_limits<float>::infinity(), huge = 1e6f;
+    const int32_t state4 = 4, anim3 = 3, flag2 = 2;
+    struct Case {
+        const char* what;
+        size_t at;
+        const void* value;
+    };
+    const Case cases[] = {
+        {"state 4", 28, &state4},
+        {"curve point beyond the farm", 36, &huge},
+        {"angle infinite", floats, &inf},
+        {"draw point beyond the farm", floats + 4, &huge},
+        {"animation 3", floats + 16, &anim3},
+        {"plot flag 2", good.size() - 8, &flag2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> b = good;
+        std::memcpy(&b[c.at], c.value, 4);
+        plat::ByteReader r(b);
+        EXPECT_THROW(copy->Load(r), TCorruptSaveGame);
+    }
 }
 
 } // namespace
