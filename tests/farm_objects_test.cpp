@@ -266,7 +266,8 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
          0,
          {},
          {},
-         {{"animIdle", A(TMagicCloud, animIdle), 1, 1000, 1, 1, 0},
+         // The resting picture runs from the start: a stopped animation draws nothing.
+         {{"animIdle", A(TMagicCloud, animIdle), 1, 1000, 1, 1, 1},
           {"animWatering", A(TMagicCloud, animWatering), 51, 600, 1, 1, 0}}},
         {16,
          "catidle",
