@@ -17,4 +17,5 @@ TZindleFarmHighScoreList* HighScoresNormal = nullptr;
 TZindleFarmHighScoreList* HighScoresExpert = nullptr;
 TState* SharedState = nullptr;
 TScreen* GameScreenBase = nullptr;
+TScreen* CompetitionScreenBase = nullptr;
 TScreen* TitleScreenBase = nullptr;

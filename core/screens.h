@@ -12,3 +12,6 @@ class TScreen;
 extern TScreen* GameScreenBase;
 // The title screen as a framework screen, for the level interface's way back.
 extern TScreen* TitleScreenBase;
+// The competition screen, for the side quest's new-rank window; set with
+// the other screens at start-up.
+extern TScreen* CompetitionScreenBase;

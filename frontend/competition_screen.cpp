@@ -5,6 +5,7 @@
 #include "core/morvane_game.h"
 #include "core/text_format.h"
 #include "core/ui_helpers.h"
+#include "farm/game_play.h"
 #include "framework/game.h"
 #include "frontend/map_screen.h"
 #include "frontend/screen_links.h"
@@ -105,11 +106,17 @@ void TCompetitionScreen::Draw() {
         plat::SetColor(55, 0, 0);
         DrawBitmapTextLine(Text("Farm Ranking Heading"), 512, 35, *Font25b, 1);
     }
-    const TSideQuest& quest = CurrentSideQuest();
+    // The ranking of the free-mode game under way; none outside free mode.
+    const TSideQuest* quest = GamePlay && GamePlay->farmplay ? GamePlay->farmplay->sideQuest.get() : nullptr;
     for (int i = 0; i < 5; ++i) {
-        const TRankPtr& rank = quest.rankings[size_t(i)];
-        if (!rank) continue;
+        const TRankPtr rank = quest ? quest->rankings[size_t(i)] : nullptr;
         const float row = float(110 * i);
+        if (i < 4 && GameImages && GameImages->bonusLine) {
+            plat::SetScale(0.7f, 1);
+            GameImages->bonusLine->Draw(512, 249 + row);
+            plat::SetScale(1, 1);
+        }
+        if (!rank) continue;
         plat::SetColor(255, 255, 255);
         if (Font45) DrawBitmapTextLine(std::to_string(i + 1) + ". ", 335, 160 + row, *Font45);
         plat::SetColor(55, 0, 0);
@@ -123,11 +130,6 @@ void TCompetitionScreen::Draw() {
         if (MVImagePtr portrait = rank->GetImage()) {
             plat::SetScale(0.8f, 0.8f);
             portrait->Draw(265, 200 + row);
-            plat::SetScale(1, 1);
-        }
-        if (i < 4 && GameImages && GameImages->bonusLine) {
-            plat::SetScale(0.7f, 1);
-            GameImages->bonusLine->Draw(512, 249 + row);
             plat::SetScale(1, 1);
         }
     }

@@ -162,6 +162,7 @@ void CreateSingletons() {
     TipsWindow = g_own.tipsWindow.get();
     g_own.competitionScreen = std::make_unique<TCompetitionScreen>();
     CompetitionScreen = g_own.competitionScreen.get();
+    CompetitionScreenBase = CompetitionScreen;
     g_own.loadScreen = std::make_unique<TLoadScreen>();
     LoadScreen = g_own.loadScreen.get();
     g_own.relaxed = std::make_unique<TZindleFarmHighScoreList>();
@@ -227,6 +228,7 @@ void DestroySingletons() {
     ComicStripWindow = nullptr;
     TipsWindow = nullptr;
     CompetitionScreen = nullptr;
+    CompetitionScreenBase = nullptr;
     LoadScreen = nullptr;
     HighScoresRelaxed = HighScoresNormal = HighScoresExpert = nullptr;
     Tutorial = nullptr;

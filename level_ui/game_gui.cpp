@@ -15,6 +15,7 @@
 #include "level_ui/gui_draw.h"
 #include "level_ui/gui_farm_link.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/side_quest.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
 
@@ -455,7 +456,13 @@ std::string TGameGUI::CropPopupText(int kind) const {
         int percent = 100;
         const TLevelProgress* level = CurrentLevelProgress();
         const TLevelData* data = CurrentLevelData();
-        if (level && data && data->TimeLimit > 0)
+        const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
+        const TSideQuest* side = farm ? farm->sideQuest.get() : nullptr;
+        if (gui::GameType() == GameModeFree) {
+            // Free mode's clock is the running quest's.
+            if (side && side->quest && side->quest->currTime)
+                percent = 100 - int((1 - side->quest->currTime->GetRatio()) * 100);
+        } else if (level && data && data->TimeLimit > 0)
             percent = 100 - int((1 - float(level->TimeLeft) / float(data->TimeLimit)) * 100);
         return Text("CropsTooltipClock") + std::to_string(percent) + "%";
     }

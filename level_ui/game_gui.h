@@ -5,6 +5,7 @@
 // fly over it.
 #include "core/bezier.h"
 #include "core/customer.h"
+#include "core/image_catalogue.h"
 #include "core/line_position.h"
 #include "framework/animation.h"
 #include "framework/menu.h"
@@ -135,6 +136,8 @@ public:
     void CreateComboParticle(float x, float y, int sum);
     void DrawHUD();
     void DrawFreeModeHUD();
+    // One good of the running side quest on the free-mode plank; x advances.
+    void DrawHUDContainer(const MVImagePtr& image, int count, float& x, float y, int product);
     void DrawHUDCustomer(float x, TCustomer& customer, float y, float faceX, float faceY) override;
     void DrawClock(float x, float y);
     void DrawPercentageClock(float elapsed, float x, float y);

@@ -46,6 +46,11 @@ void DrawText(const std::string& text, float x, float y, TBitmapFont* font, int 
     if (font) DrawBitmapTextLine(text, x, y, *font, 0, 0, shadow, centre);
 }
 
+void DrawTextRight(const std::string& text, float x, float y, TBitmapFont* font) {
+    Log("text:" + text, x, y);
+    if (font) DrawBitmapTextLine(text, x, y, *font, 0, 1);
+}
+
 void Rotation(float degrees) {
     g_rotation = degrees;
     plat::SetRotation(degrees);

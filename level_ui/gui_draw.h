@@ -27,6 +27,8 @@ int ImageH(const MVImagePtr& img);
 void DrawPic(const char* name, const MVImagePtr& img, float x, float y);
 // DrawBitmapTextLine, logged.
 void DrawText(const std::string& text, float x, float y, TBitmapFont* font, int centre, int shadow = 0);
+// Right-aligned at x, logged.
+void DrawTextRight(const std::string& text, float x, float y, TBitmapFont* font);
 void Rotation(float degrees);
 void Alpha(float a);
 void Colour(int r, int g, int b);

@@ -13,6 +13,7 @@
 #include "framework/logic_time.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
+#include "level_ui/side_quest.h"
 #include "platform/graphics.h"
 
 #include <algorithm>
@@ -61,6 +62,28 @@ bool FlyStep(Piece& p) {
     }
     p.X = x;
     return ended;
+}
+
+// The plank lists the goods of a quest by kind: flowers, oranges, wheat,
+// wool, feather, sweater, milk, corn, eggs, strawberries, pie, watermelon,
+// ice cream, then the big goods in the same order.
+constexpr int kPlankGoodsOrder[TQuest::NumKinds] = {0,  1,  2,  6,  9,  10, 7,  3,  8,  4,  11, 5,  12,
+                                                    13, 14, 15, 19, 22, 23, 20, 16, 21, 17, 24, 18, 25};
+
+// The side quest's quest: while it is played (playing), or any it holds.
+const TQuest* RunningQuest(bool playing) {
+    const TFarmplay* farm = GamePlay ? GamePlay->farmplay.get() : nullptr;
+    if (!farm || !farm->sideQuest || !farm->sideQuest->quest) return nullptr;
+    if (playing && farm->sideQuest->questState != TSideQuest::questStatePlayingQuest) return nullptr;
+    return farm->sideQuest->quest.get();
+}
+
+// Goods of the quest with a count other than 0.
+int QuestGoodsShown(const TQuest& quest) {
+    int n = 0;
+    for (int i = 0; i < TQuest::NumKinds; ++i)
+        if (quest.numGoods[size_t(i)].count != 0) ++n;
+    return n;
 }
 
 } // namespace
@@ -288,8 +311,11 @@ float TGameGUI::CalculateHudLength(int applyNow, int setGoto, int slot, float* x
 }
 
 void TGameGUI::UpdateFreeModeHudDropPosition() {
-    // The plank's start moves with a quest's goods, which come with the side
-    // quests.
+    if (const TQuest* quest = RunningQuest(false)) {
+        const float w = CalculateHudLength(1, 1, 0, nullptr, -1) +
+                        float(QuestGoodsShown(*quest)) * float(ImageW(Catalogue(&TImages::fieldPlankFree)));
+        HudPositionStartX = HudCurrentPositionX = -(w / 2 + 542);
+    }
     HudDropIncrease = -0.1f;
     HudBounced = 0;
 }
@@ -325,7 +351,7 @@ void TGameGUI::LogicHud() {
         if (!HudBounced) {
             HudCurrentPositionX = -1;
             HudDropIncrease = -0.85f;
-            if (GameType() != GameModeFree) PlaySound("move1");
+            if (GameType() != GameModeFree || RunningQuest(true)) PlaySound("move1");
         }
         HudBounced = 1;
     }
@@ -601,10 +627,15 @@ void TGameGUI::DrawClockFreeMode(float x, float y) {
         farm->animationClockWarningY = int(y + float(ImageH(Catalogue(&TImages::fieldClock))) - 10);
     }
     Colour(255, 255, 255);
-    // Without a running side quest the piece shows the calendar.
-    if (ClockPaused()) {
+    const TQuest* quest = RunningQuest(true);
+    if (quest) {
+        const float left = quest->currTime ? quest->currTime->GetRatio() : 0.0f;
+        DrawText(ClockPaused() ? Text("Paused") : FormatMinutesSeconds(int(left * float(quest->time))), x - 6,
+                 y + 6, Font25.get(), 1);
+    } else if (ClockPaused()) {
         DrawText(Text("Paused"), x - 35, y + 6, Font25.get(), 1);
     } else if (const TGameProgress* progress = CurrentGameProgress()) {
+        // Without a running side quest the piece shows the calendar.
         const int month = progress->currentMonth;
         const std::string name = month >= 1 && month <= int(progress->monthNames.size())
                                      ? progress->monthNames[size_t(month - 1)]
@@ -613,6 +644,10 @@ void TGameGUI::DrawClockFreeMode(float x, float y) {
                  Font16.get(), 1);
     }
     if (farm) DrawRisingText(farm->clockWarningAnimation, "Clock Warning 2 Minutes", FontPrice.get());
+    if (quest && quest->time > 0) {
+        const float left = quest->currTime ? quest->currTime->GetRatio() : 0.0f;
+        DrawPercentageClock(1 - left * float(quest->time) / float(quest->time), x - 17, y + 7);
+    }
 }
 
 bool FadingToGameScreen() {
@@ -637,8 +672,10 @@ void TGameGUI::DrawHUD() {
 
 void TGameGUI::DrawFreeModeHUD() {
     if (FadingToGameScreen()) return;
-    // No side quest is played yet: the plank shows the calendar.
-    const float w = CalculateHudLength(0, 0, 0, nullptr, -1);
+    const TQuest* quest = RunningQuest(true);
+    const int n = quest ? QuestGoodsShown(*quest) : 0;
+    const int wFree = ImageW(Catalogue(&TImages::fieldPlankFree));
+    const float w = CalculateHudLength(0, 0, 0, nullptr, -1) + float(n * wFree);
     const float y = float(ImageH(Catalogue(&TImages::fieldPlank)) / 2);
     MouseWasOverThisButton = -1;
     MouseOverNextCustomers = 0;
@@ -647,15 +684,38 @@ void TGameGUI::DrawFreeModeHUD() {
     x += float(ImageW(left) / 2);
     DrawPic("fieldLeft", left, x, y);
     x += float(ImageW(left) / 2);
-    const MVImagePtr clock = Catalogue(&TImages::clockFreemode);
+    const char* clockName = quest ? "fieldClock" : "clockFreemode";
+    const MVImagePtr clock = Catalogue(quest ? &TImages::fieldClock : &TImages::clockFreemode);
     const int wClock = ImageW(Catalogue(&TImages::fieldClock));
     x += float(ImageW(clock) / 2);
-    DrawPic("clockFreemode", clock, x, y);
+    DrawPic(clockName, clock, x, y);
     DrawClockFreeMode(x + float((wClock - 110) / 2), y - 6);
     x += float(ImageW(clock) / 2);
+    if (quest) {
+        for (int index : kPlankGoodsOrder) {
+            const TQuestGood& good = TQuest::Goods[size_t(index)];
+            DrawHUDContainer(Catalogue(good.icon), quest->numGoods[size_t(index)].count, x, y, good.code);
+        }
+    }
     const MVImagePtr right = Catalogue(&TImages::fieldRight);
     x += float(ImageW(right) / 2);
     DrawPic("fieldRight", right, x, y);
+}
+
+void TGameGUI::DrawHUDContainer(const MVImagePtr& image, int count, float& x, float y, int product) {
+    if (count == 0) return;
+    const float half = float(ImageW(Catalogue(&TImages::fieldPlankFree)) / 2);
+    x += half;
+    if (CheckMouseOverCropPopup(count, int(x - 25), product, 5)) {
+        MouseWasOverThisButton = int(x - 25);
+        MouseOverProduct = product;
+    }
+    DrawPic("fieldPlankFree", Catalogue(&TImages::fieldPlankFree), x, y);
+    DrawPic("icon", image, x - 18, y - 9);
+    const std::string text = std::to_string(count);
+    DrawText(text, x + 2, y - 21, Font16.get(), 0, 1);
+    DrawText(text, x + 2, y - 21, Font16.get(), 0, 0);
+    x += half;
 }
 
 void TGameGUI::DrawHUDCustomer(float x, TCustomer& customer, float y, float faceX, float faceY) {

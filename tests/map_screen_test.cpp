@@ -1,6 +1,7 @@
 // The chapter map and the competition screen, run by the real game.
 #include "core/image_catalogue.h"
 #include "core/mouse_clicks.h"
+#include "farm/game_play.h"
 #include "frontend/competition_screen.h"
 #include "frontend/map_screen.h"
 #include "frontend/screen_links.h"
@@ -172,6 +173,8 @@ class CompetitionTest : public FrontendFixture {
 protected:
     void SetUp() override {
         FrontendFixture::SetUp();
+        GamePlay->farmplay->sideQuest = std::make_shared<TSideQuest>();
+        GamePlay->farmplay->sideQuest->Clear();
         Game->ChangeScreenTo(CompetitionScreen);
         ASSERT_TRUE(WaitFor(CompetitionScreen));
     }
@@ -193,7 +196,7 @@ TEST_F(CompetitionTest, FiveRowsWithALineBetweenEachTwo) {
         EXPECT_EQ(dark(512, 249 + 110 * i), i < 4) << "line under row " << i;
         EXPECT_FALSE(dark(512, 230 + 110 * i)) << "parchment between rows " << i;
     }
-    const TSideQuest& quest = CurrentSideQuest();
+    const TSideQuest& quest = *GamePlay->farmplay->sideQuest;
     EXPECT_EQ(quest.rankings[4]->isPemmy, 1);
     EXPECT_EQ(quest.rankings[0]->score, 500000);
 }
