@@ -14,6 +14,7 @@ constexpr float kTinyTangent = 1e-4f;
 // Steps such as 0.005 are not exact in float: 200 of them sum to 0.9999993.
 // A parameter this close to the end it runs to is at the end.
 constexpr float kEndSnap = 1e-5f;
+constexpr float kMaxSavedValue = 10000.0f;
 
 float Tangent(float a, float b, float c, float d, float s) {
     const float u = 1.0f - s;
@@ -44,6 +45,8 @@ void TBezier::Load(plat::ByteReader& stream) {
     }
     for (float v : f) {
         if (!std::isfinite(v)) throw TCorruptSaveGame("curve record holds a number that is not finite");
+        // No curve of the farm goes this far; a later Int of it would overflow.
+        if (std::fabs(v) > kMaxSavedValue) throw TCorruptSaveGame("curve record holds a number out of range");
     }
     ax = f[0], ay = f[1], bx = f[2], by = f[3], cx = f[4], cy = f[5], dx = f[6], dy = f[7];
     t = f[8], x = f[9], y = f[10], baseSpeed = f[11], currSpeed = f[12];

@@ -526,7 +526,7 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         if (state < 0 || state >= farmStateCount) throw TCorruptSaveGame("bad farm state");
         const int tick = s.ReadInt();
         const float points = s.ReadFloat();
-        if (!std::isfinite(points)) throw TCorruptSaveGame("bad spell points");
+        if (!std::isfinite(points) || std::fabs(points) > 10000.0f) throw TCorruptSaveGame("bad spell points");
         const int warning = s.ReadInt();
         const int checked = s.ReadInt();
         auto generator = ReadAnimationState(s);

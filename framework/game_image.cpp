@@ -49,3 +49,10 @@ void TGameImage::MidHandle(int on) {
     else
         image->SetHandle(0, 0);
 }
+
+void DrawImageRectSimple(const TGameImage& picture, float x, float y, float srcX, float srcY, float w,
+                         float h) {
+    if (!picture.image) return;
+    plat::Image& image = *picture.image;
+    plat::DrawSubImageRect(image, x - image.HandleX(), y - image.HandleY(), w, h, srcX, srcY, w, h);
+}

@@ -33,3 +33,8 @@ public:
     int w = 0, h = 0;
 };
 using TGameImagePtr = std::shared_ptr<TGameImage>;
+
+// The part (srcX, srcY, w, h) of the picture, unscaled, with its top-left
+// where the whole picture's top-left stands when its handle is at (x, y).
+void DrawImageRectSimple(const TGameImage& picture, float x, float y, float srcX, float srcY, float w,
+                         float h);

@@ -5,8 +5,10 @@
 #include "core/corrupt_save.h"
 #include "core/effect_handler.h"
 #include "farm/barn.h"
+#include "farm/caldron.h"
 #include "farm/cat.h"
 #include "farm/cat_object.h"
+#include "farm/chicken.h"
 #include "farm/container.h"
 #include "farm/cow.h"
 #include "farm/crates.h"
@@ -465,9 +467,10 @@ TEST_F(CropsAndDeliveries, TheFarmerReachesEachDispenserAndTheBarnOnFreeMaskPixe
 
 // The objects' own records after the common one, in the map's section: the
 // starting farm (barn, well, crates, three plots) with a broom stand, a powder
-// bag, a milk request and a plot being sown under a cloud; then a cow eating,
-// a sheep being shorn, a pie maker at work, an ice-cream maker whose ice
-// cream is about to melt and a sweater maker out of powder.
+// bag, a milk request, a plot being sown under a cloud mid-circle, a chicken
+// laying and a cauldron brewing; then a cow eating, a sheep being shorn, a
+// pie maker at work, an ice-cream maker whose ice cream is about to melt and
+// a sweater maker out of powder.
 TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     StartFarm({GameModeNormal, 2, 3});
     Map().AddObject(objTypeBroom, 2, 20, 0);
@@ -480,9 +483,26 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     for (int t = 0; t < 400 && plot->IsBeingDug(); ++t)
         plot->Logic();
     plot->AddSpecial(plantCorn);
+    // A chicken laying at its nest and a cauldron brewing with her stirring.
+    auto hen = std::dynamic_pointer_cast<TChicken>(Map().AddObject(objTypeChicken, 24, 12, 0));
+    hen->supplyCorn = 1;
+    hen->currentlyEaten = 2;
+    hen->cx = float(hen->goalX[0]) - hen->sx;
+    hen->StartLayingEggsState();
+    auto pot = std::dynamic_pointer_cast<TCaldron>(Map().AddObject(objTypeCaldron, 3, 18, 0));
+    pot->supplyType = contents2Pie;
+    pot->makerState = TCaldron::makerStateCooking;
+    pot->productionCounter = TAnimation::Create(float(pot->GetCaldronTime()));
+    pot->productionCounter->Start();
+    Player().StartStirringCaldron();
     for (int t = 0; t < 150; ++t)
         Map().Logic();
     ASSERT_TRUE(plot->sowAnim) << "saved while the sowing runs";
+    ASSERT_EQ(hen->animalState, TChicken::animalStateLayingEggs);
+    ASSERT_EQ(pot->makerState, TCaldron::makerStateCooking);
+    auto cloud =
+        std::dynamic_pointer_cast<TMagicCloud>(Map().GetObjectAtMapPosition(14, 14, objTypeMagicCloud));
+    ASSERT_EQ(cloud->objState, TMagicCloud::cloudStateWatering) << "saved mid-circle";
     const auto run = [](TMapObject& o, int ticks) {
         for (int t = 0; t < ticks; ++t)
             o.Logic();
@@ -533,6 +553,11 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     EXPECT_TRUE(loaded->sowAnim);
     EXPECT_EQ(loaded->plant, plantCorn);
     EXPECT_TRUE(loaded->associatedCloud.lock());
+    auto loadedCloud =
+        std::dynamic_pointer_cast<TMagicCloud>(Map().GetObjectAtMapPosition(14, 14, objTypeMagicCloud));
+    ASSERT_TRUE(loadedCloud);
+    EXPECT_FLOAT_EQ(loadedCloud->angleCounter, cloud->angleCounter);
+    EXPECT_EQ(loadedCloud->currentAnim, loadedCloud->animWatering);
     plat::ByteWriter again;
     Map().Save(again);
     EXPECT_EQ(again.Bytes(), bytes);

@@ -106,9 +106,11 @@ TEST_F(FarmClicks, EachStateButtonAndPointerMakesItsCalls) {
 
 TEST_F(FarmClicks, ASpellClickStartsTheSpell) {
     Player().isShowingSpellPointer = 1;
+    Farm().magic->activeSpell = TMagicAdmin::spellPlants;
+    Farm().magic->spellPoints = 1;
     Press(300, 300, 1);
     Farm().CheckMouseClick();
-    EXPECT_EQ(Farm().magic->spellsStarted, 1);
+    EXPECT_FLOAT_EQ(Farm().magic->spellPoints, 0.5f) << "the armed spell was cast and paid";
     EXPECT_TRUE(Player().queue->items.empty());
 }
 

@@ -580,7 +580,7 @@ TEST_F(FarmMapTest, RemovingAPlotKillsItsRodentAndDropsItsCloud) {
     plot->associatedCloud = cloud;
     cloud->associatedSoil = plot;
     map->RemoveObject(cloud);
-    EXPECT_EQ(cloud->associatedSoil, nullptr);
+    EXPECT_EQ(cloud->associatedSoil.lock(), nullptr);
     EXPECT_EQ(plot->associatedCloud.lock(), cloud) << "the plot keeps naming its cloud until placed again";
     map->RemoveObject(plot);
     EXPECT_EQ(rodent->killed, 1);

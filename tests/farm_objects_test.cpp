@@ -266,7 +266,8 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
          0,
          {},
          {},
-         {{"animIdle", A(TMagicCloud, animIdle), 1, 1000, 1, 1, 0},
+         // The resting picture runs from the start: a stopped animation draws nothing.
+         {{"animIdle", A(TMagicCloud, animIdle), 1, 1000, 1, 1, 1},
           {"animWatering", A(TMagicCloud, animWatering), 51, 600, 1, 1, 0}}},
         {16,
          "catidle",
@@ -298,11 +299,11 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
             EXPECT_EQ(o->sy, float(18 + 27 * 4 + 27 * k.h - o->imgHeight / 2));
         }
         // A peacock's point lies left of it; the barn, the dispensers, the
-        // plots, the milk request, the cows, sheep and makers set their own.
+        // plots, the milk request, the animals, the makers and the cauldron set their own.
         static const std::vector<int> ownPoint = {
-            objTypePeacock,      objTypeBarn,          objTypeWell,        objTypeCrates, objTypeBroom,
-            objTypeSoil,         objTypeCatObject,     objTypeMagicPowder, objTypeCow,    objTypeSheep,
-            objTypeSweaterMaker, objTypeIceCreamMaker, objTypePieMaker};
+            objTypePeacock,      objTypeBarn,          objTypeWell,        objTypeCrates,  objTypeBroom,
+            objTypeSoil,         objTypeCatObject,     objTypeMagicPowder, objTypeCow,     objTypeSheep,
+            objTypeSweaterMaker, objTypeIceCreamMaker, objTypePieMaker,    objTypeChicken, objTypeCaldron};
         if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
             EXPECT_EQ(o->harvestX, o->sx);
         }

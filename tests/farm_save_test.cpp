@@ -178,6 +178,7 @@ TEST_F(FarmSection, ASectionThatCannotBeTrustedIsRefusedWhole) {
         {"a negative farm state", With(good, 0, -1)},
         {"spell points not a number", With(good, 8, nan)},
         {"infinite spell points", With(good, 8, inf)},
+        {"spell points beyond 10000", With(good, 8, 20000.0f)},
         {"a timer flag of 2", With(good, timer, 2)},
         {"a timer of 51 phases", With(good, timer + 4 * 8, 51)},
         {"a timer of -1 phases", With(good, timer + 4 * 8, -1)},

@@ -422,7 +422,7 @@ TEST_F(PlayerTest, PointerModes) {
 
     farm.magic->spellPoints = 1;
     ASSERT_EQ(player.SpellModeTurnOn(2), 1);
-    EXPECT_EQ(farm.magic->spellsStarted, 1);
+    EXPECT_FLOAT_EQ(farm.magic->spellPoints, 0.5f) << "the plants spell is cast and paid at once";
     EXPECT_EQ(farm.magic->activeSpell, 2);
     farm.magic->readyForNewSpell = 0;
     player.SpellModeTurnOff();

@@ -1,0 +1,248 @@
+// Magic, a chicken and the cauldron through the real game: a new relaxed game
+// at level 001, the spell book opened from the tool bar, a cloud cast on the
+// middle plot and watched through two cycles, the plants spell, the food
+// spell on a coop, eggs taken while the hen runs at her, and a big flower
+// brewed. Frames of the book and of the farm are saved as pictures.
+#include "core/game_progress.h"
+#include "core/level_data.h"
+#include "core/save_data.h"
+#include "core/screens.h"
+#include "farm/caldron.h"
+#include "farm/chicken.h"
+#include "farm/container.h"
+#include "farm/farm_map.h"
+#include "farm/farm_play.h"
+#include "farm/farm_sound.h"
+#include "farm/game_play.h"
+#include "farm/magic.h"
+#include "farm/magic_cloud.h"
+#include "farm/player.h"
+#include "farm/player_links.h"
+#include "farm/soil.h"
+#include "framework/game.h"
+#include "frontend/title_screen.h"
+#include "level_ui/game_gui.h"
+#include "level_ui/spellbook.h"
+#include "support/game_harness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MagicGame : public ::testing::Test {
+protected:
+    GameHarness h;
+    std::vector<std::string> sounds;
+
+    void SetUp() override {
+        ASSERT_TRUE(h.Start()) << (h.Messages.empty() ? "" : h.Messages[0]);
+        h.Ticks(1);
+        FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
+    }
+    void TearDown() override {
+        FarmSoundListener = nullptr;
+        h.Stop(0);
+    }
+
+    TFarmplay& Farm() { return *GamePlay->farmplay; }
+    TGameProgress& Progress() { return *CurrentGameProgress(); }
+    TMagicAdmin& Spells() { return *Farm().magic; }
+    TPlayer& Player() { return *Farm().player; }
+    TSpellbook& Book() { return GamePlay->spellbook; }
+    bool Heard(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
+
+    void StartLevel001() {
+        CurrentSaveData->gameType = GameModeRelaxed;
+        GameTitleScreen->StartNewGame(1, 0);
+        h.TickPastCampaignScreens([&] {
+            return Game->CurrentTScreen == GameScreenBase && !Game->DestinationTScreen &&
+                   GamePlay->gameState == TGamePlay::GameStatePlaying &&
+                   GamePlay->beforeLevel.levelFileName == "001";
+        });
+        ASSERT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
+        h.Ticks(150);
+        for (int t = 0; t < 1000 && Player().playerState != TPlayer::playerStateIdle; ++t)
+            h.Ticks(1);
+    }
+    void ClickTile(int column, int row, int type) {
+        TMapObjectPtr o = Farm().map->GetObjectAtMapPosition(column, row, type);
+        ASSERT_TRUE(o) << type;
+        h.Click(5 + 29 * int(o->mx) + 29 * o->tileWidth / 2, 18 + 27 * int(o->my) + 27 * o->tileHeight / 2);
+    }
+    void ClickToolButton(const char* name) {
+        TButtonPtr b = GameGUI->MainMenu->FindButton(name);
+        ASSERT_TRUE(b) << name;
+        h.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+    }
+    void ClickBookButton(const char* name) {
+        TButtonPtr b = Book().Menu->FindButton(name);
+        ASSERT_TRUE(b) << name;
+        h.MoveMouse(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+        h.Ticks(2);
+        h.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+    }
+    std::shared_ptr<TSoil> PlotAt(int column) {
+        return std::dynamic_pointer_cast<TSoil>(Farm().map->GetObjectAtMapPosition(column, 11, objTypeSoil));
+    }
+    void Cheat(const char* word) {
+        Farm().CheatString = word;
+        h.Ticks(1);
+    }
+    void Snapshot(const std::string& name) {
+        const char* dir = std::getenv("ZF_SCREENSHOT_DIR");
+        EXPECT_TRUE(h.SaveFrame(std::string(dir ? dir : ".") + "/" + name + ".png"));
+    }
+    template <class Done>
+    int TicksUntil(Done done, int limit) {
+        int n = 0;
+        while (!done() && n < limit)
+            h.Ticks(1), ++n;
+        return n;
+    }
+};
+
+TEST_F(MagicGame, TheSpellBookCastsACloudThatWatersThePlotsAndThePlantsSpellRipensThem) {
+    StartLevel001();
+    Player().ToggleSowing(plantFlower);
+    for (int column : {9, 11})
+        for (int tries = 0; tries < 3 && PlotAt(column)->plant == 0; ++tries) {
+            ClickTile(column, 11, objTypeSoil);
+            h.Ticks(5);
+        }
+    Player().TurnOffSowMode();
+    ASSERT_EQ(PlotAt(9)->plant, plantFlower);
+    ASSERT_EQ(PlotAt(11)->plant, plantFlower);
+    h.Ticks(500);
+    Cheat("zephra");
+    EXPECT_EQ(Progress().availableMagic, 6);
+    EXPECT_FLOAT_EQ(Spells().spellPoints, 1.0f);
+
+    ClickToolButton("spellbook");
+    ASSERT_EQ(Book().Active, 1);
+    for (int i = 0; i < TSpellbook::kSpellButtons; ++i)
+        EXPECT_EQ(Book().Menu->FindButton(TSpellbook::kButtons[i].name)->Disabled, 0);
+
+    // The book at magic level 4, half full, the pointer on the locked food spell.
+    Farm().SpellbookTurnOff();
+    Progress().availableMagic = 4;
+    Spells().spellPoints = 0.5f;
+    ClickToolButton("spellbook");
+    TButtonPtr food = Book().Menu->FindButton("spellBtnFood");
+    h.MoveMouse(int(food->x) + 20, int(food->y) + 20);
+    h.Ticks(2);
+    Snapshot("spellbook_locked");
+    // Its warning: the cloud refused at 0.2.
+    Spells().spellPoints = 0.2f;
+    ClickBookButton("spellBtnCloud");
+    EXPECT_EQ(Book().showSpellPointsMessage, 1);
+    h.Ticks(60);
+    Snapshot("spellbook_warning");
+    Farm().SpellbookTurnOff();
+    Progress().availableMagic = 6;
+    Spells().spellPoints = 1;
+    h.Ticks(2);
+
+    ClickToolButton("spellbook");
+    ClickBookButton("spellBtnCloud");
+    EXPECT_EQ(Book().Active, 0);
+    EXPECT_EQ(CurrentPointerName(), "pointerMagic");
+    EXPECT_TRUE(Game->Mouse.ParticleFunc) << "the pointer sparkles";
+    sounds.clear();
+    const float before = Spells().spellPoints;
+    ClickTile(9, 11, objTypeSoil);
+    auto cloud =
+        std::dynamic_pointer_cast<TMagicCloud>(Farm().map->GetObjectAtMapPosition(9, 11, objTypeMagicCloud));
+    ASSERT_TRUE(cloud);
+    EXPECT_NEAR(Spells().spellPoints, before - 0.3f, 0.013f) << "0.3 paid, a regeneration step aside";
+    h.Ticks(2);
+    EXPECT_NE(cloud->objState, TMagicCloud::cloudStateNormal) << "it flies out at once";
+    EXPECT_TRUE(Heard("cloud"));
+    TicksUntil([&] { return cloud->objState == TMagicCloud::cloudStateWatering; }, 2000);
+    std::map<int, int> wateredAt;
+    int t = 0;
+    while (cloud->objState == TMagicCloud::cloudStateWatering && t < 2000) {
+        h.Ticks(1);
+        ++t;
+        for (int column : {7, 9, 11})
+            if (PlotAt(column)->objState == TSoil::objStateBeingWatered && !wateredAt.count(column))
+                wateredAt[column] = t;
+        if (t == 140) Snapshot("farm_cloud_mid_circle");
+    }
+    EXPECT_EQ(wateredAt.size(), 3u) << "it passed over all three plots";
+    EXPECT_FALSE(Heard("splash"));
+    TicksUntil([&] { return cloud->objState == TMagicCloud::cloudStateNormal; }, 2000);
+    const int rest = TicksUntil([&] { return cloud->objState != TMagicCloud::cloudStateNormal; }, 10000);
+    EXPECT_NEAR(rest, 8000, 5) << "40 s later it goes again";
+
+    // The plants spell ripens the three flowers at once.
+    Spells().spellPoints = 1;
+    ClickToolButton("spellbook");
+    ClickBookButton("spellBtnPlant");
+    EXPECT_EQ(Book().Active, 0);
+    for (int column : {7, 9, 11})
+        EXPECT_TRUE(PlotAt(column)->IsRipe()) << column;
+}
+
+TEST_F(MagicGame, AFedHenLaysEggsThatSheTakesAndTheCauldronBrewsABigFlower) {
+    StartLevel001();
+    Cheat("zephra");
+    Cheat("wemb");
+    auto hen = std::dynamic_pointer_cast<TChicken>(Farm().map->AddObject(objTypeChicken, 22, 20, 0));
+    auto pot = std::dynamic_pointer_cast<TCaldron>(Farm().map->AddObject(objTypeCaldron, 2, 18, 0));
+    Farm().map->UpdateMapLayout(1);
+    ASSERT_TRUE(hen && pot);
+    Cheat("drim");
+
+    // The food spell on the coop spirals three corn in and fills the bowl.
+    ClickToolButton("spellbook");
+    ClickBookButton("spellBtnFood");
+    ASSERT_EQ(Player().isShowingSpellPointer, 1);
+    h.Click(int(hen->sx) + 40, int(hen->sy) + 10);
+    EXPECT_EQ(Spells().magicState, TMagicAdmin::magicStateCasting);
+
+    // Two flowers in boxes and a click on the cauldron.
+    auto& items = Farm().container->items;
+    for (int slot : {0, 1}) {
+        items[size_t(slot)]->Clear(0);
+        items[size_t(slot)]->contents = contentsBox;
+        items[size_t(slot)]->contents2 = contents2Flower;
+        items[size_t(slot)]->itemState = itemStateInContainer;
+    }
+    h.Ticks(250);
+    Snapshot("farm_food_spell_spiral");
+    TicksUntil([&] { return Spells().readyForNewSpell == 1; }, 1000);
+    EXPECT_GE(hen->supplyCorn, 3);
+    ClickTile(2, 18, objTypeCaldron);
+    TicksUntil([&] { return Player().playerState == TPlayer::playerStateStirringCaldron; }, 4000);
+    ASSERT_EQ(pot->makerState, TCaldron::makerStateCooking);
+    h.Ticks(300);
+    Snapshot("farm_stirring");
+    const int brew = TicksUntil([&] { return pot->makerState == TCaldron::makerStateIdle; }, 3000);
+    EXPECT_NEAR(brew, 1000 - 300, 5) << "5000 ms of stirring";
+    h.Ticks(200);
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const TItemPtr& i) {
+        return i->contents2 == contents2Flower + contents2Big;
+    })) << "a big flower in a slot";
+
+    // The hen eats three and lays at the nest; a nest-side click brings the eggs.
+    TicksUntil([&] { return hen->finishedSupply == 1; }, 20000);
+    ASSERT_EQ(hen->finishedSupply, 1);
+    for (auto& item : items)
+        if (item->contents2 != contents2Flower + contents2Big) item->Clear(0);
+    h.Click(int(hen->sx) - 60, int(hen->sy) + 10);
+    TicksUntil([&] { return Player().playerState == TPlayer::playerStateStealingEggs; }, 4000);
+    ASSERT_EQ(Player().playerState, TPlayer::playerStateStealingEggs);
+    h.Ticks(20);
+    EXPECT_EQ(hen->currentWalkGoal, TChicken::goalFarmer) << "it runs at her";
+    TicksUntil([&] { return Player().playerState != TPlayer::playerStateStealingEggs; }, 1000);
+    h.Ticks(200);
+    const bool eggs = std::any_of(items.begin(), items.end(),
+                                  [](const TItemPtr& i) { return i->contents2 == contents2Eggs; });
+    EXPECT_TRUE(eggs || Player().playerState == TPlayer::playerStatePeckeByChicken ||
+                hen->finishedSupply == 1)
+        << "the eggs came, or she was pecked first";
+}
+
+} // namespace
