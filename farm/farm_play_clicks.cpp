@@ -578,6 +578,14 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         LinkFarmer(*this);
         rodents = std::move(loadedRodents);
         if (loadedCat) cat = loadedCat;
+        // Links into the loaded list: a cat's index outside it chases nothing.
+        if (cat && loadedCat) {
+            const int index = cat->loadedRodentIndex;
+            if (index >= 0 && index < int(rodents.size()))
+                cat->rodentTarget = *std::next(rodents.begin(), index);
+        }
+        for (const auto& rodent : std::list(rodents))
+            rodent->AttachAfterLoad();
         sideQuest = loadedQuest;
         rodentsFreeModeCounter = waves;
     } catch (const plat::StreamError&) {
