@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -621,7 +622,7 @@ void TCat::DrawHeartAnimation() {
 
 // --- Saving -----------------------------------------------------------------------------------
 
-void TCat::Save(plat::ByteWriter* stream) {
+void TCat::Save(plat::ByteWriter* stream, const std::list<std::shared_ptr<TRodent>>& rodents) {
     if (!stream) return;
     stream->WriteFloat(sx);
     stream->WriteFloat(sy);
@@ -634,8 +635,12 @@ void TCat::Save(plat::ByteWriter* stream) {
     stream->WriteInt(id);
     if (id > 0) WriteAnimationState(stream, &currentAnim->admin);
     WriteAnimationState(stream, rodentCounter.get());
-    const auto rodent = rodentTarget.lock();
-    stream->WriteInt(rodent ? rodent->GetRodentIndex() : -1);
+    int index = -1;
+    if (const auto rodent = rodentTarget.lock()) {
+        const auto it = std::find(rodents.begin(), rodents.end(), rodent);
+        if (it != rodents.end()) index = int(std::distance(rodents.begin(), it));
+    }
+    stream->WriteInt(index);
     WriteAnimationState(stream, wantMilkWaitCounter.get());
     stream->WriteInt(hasChangedAnimation);
     stream->WriteInt(currentBarnCorner);

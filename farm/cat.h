@@ -8,6 +8,7 @@
 #include "platform/byte_stream.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
 
     virtual ~TCat() = default;
     void Init();
-    void Save(plat::ByteWriter* stream);
+    // The chased rodent is saved by its index in the given list.
+    void Save(plat::ByteWriter* stream, const std::list<std::shared_ptr<TRodent>>& rodents);
     // Throws TCorruptSaveGame for a record it cannot trust. The chased
     // rodent's index is kept in loadedRodentIndex for the farm play to link.
     void Load(plat::ByteReader* stream);

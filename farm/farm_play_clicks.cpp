@@ -503,7 +503,7 @@ void TFarmplay::Save(plat::ByteWriter* stream) {
     for (const auto& rodent : rodents)
         rodent->Save(stream);
     stream->WriteInt(cat ? 1 : 0);
-    if (cat) cat->Save(stream);
+    if (cat) cat->Save(stream, rodents);
     stream->WriteInt(sideQuest ? 1 : 0);
     if (sideQuest) sideQuest->Save(stream);
     stream->WriteInt(rodentsFreeModeCounter ? 1 : 0);
@@ -539,7 +539,7 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         std::list<std::shared_ptr<TRodent>> loadedRodents;
         for (int i = 0; i < count; ++i) {
             auto rodent = std::make_shared<TRodent>();
-            rodent->Load(&s);
+            rodent->Load(&s, map.get());
             loadedRodents.push_back(rodent);
         }
         std::shared_ptr<TCat> loadedCat;

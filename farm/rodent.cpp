@@ -293,7 +293,7 @@ void TRodent::Save(plat::ByteWriter* stream) {
     }
 }
 
-void TRodent::Load(plat::ByteReader* stream) {
+void TRodent::Load(plat::ByteReader* stream, const TFarmMap* map) {
     if (!stream) return;
     plat::ByteReader& s = *stream;
     Init(1000, 2000);
@@ -322,11 +322,10 @@ void TRodent::Load(plat::ByteReader* stream) {
     chasedByPemmy = 0;
     if (s.ReadInt() != 1) return;
     const std::string key = s.ReadString(4);
-    const TFarmplay* farm = CurrentFarmplay();
     std::shared_ptr<TSoil> plot;
-    if (farm && farm->map) {
-        const auto it = farm->map->mapObjects.find(key);
-        if (it != farm->map->mapObjects.end() && it->second->objType == objTypeSoil)
+    if (map) {
+        const auto it = map->mapObjects.find(key);
+        if (it != map->mapObjects.end() && it->second->objType == objTypeSoil)
             plot = std::dynamic_pointer_cast<TSoil>(it->second);
     }
     if (!plot) {

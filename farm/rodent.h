@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class TFarmMap;
 class TSoil;
 
 class TRodent : public std::enable_shared_from_this<TRodent> {
@@ -31,9 +32,9 @@ public:
     // Waits Rand(min, max) ms of play before it comes.
     void Init(int waitMinMs, int waitMaxMs);
     void Save(plat::ByteWriter* stream);
-    // Throws TCorruptSaveGame for a record it cannot trust. Plot keys are
-    // looked up in the current farm's map.
-    void Load(plat::ByteReader* stream);
+    // Throws TCorruptSaveGame for a record it cannot trust. The plot key is
+    // looked up in the given map (none: not found).
+    void Load(plat::ByteReader* stream, const TFarmMap* map);
     // Once the whole section has loaded: the plot names its rodent again.
     void AttachAfterLoad();
     int GetCurrentAnimID() const;
