@@ -1,6 +1,9 @@
 #pragma once
 // The common base of the cows, sheep, chickens and peacocks.
+#include "core/line_position.h"
 #include "farm/map_object.h"
+
+class TItem;
 
 class TAnimal : public TMapObject {
 public:
@@ -17,6 +20,10 @@ public:
     void Logic() override;
     void Save(plat::ByteWriter& stream) override;
     void Load(plat::ByteReader& stream) override;
+    // The heart over an animal that got what it needed.
+    virtual void StartHeartAnimation(int x, int y);
+    virtual void LogicHeartAnimation();
+    virtual void DrawHeartAnimation();
 
     int animalState = animalStateIdle;
     std::shared_ptr<TAnimation> productionCounter;
@@ -27,5 +34,7 @@ public:
     int playedWaterSound = 0, playedFoodSound = 0;
     std::shared_ptr<TAnimation> waterCounter = std::make_shared<TAnimation>();
     int FSX = 0, FSY = 0, FSW = 0, FSH = 0;
-    MVAnimationPtr currentAnim; // the animation shown
+    MVAnimationPtr currentAnim;               // the animation shown
+    std::weak_ptr<TItem> associatedWaterItem; // the bucket on its way
+    std::shared_ptr<TLinePosition> heartAnimation;
 };
