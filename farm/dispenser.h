@@ -18,3 +18,14 @@ bool ContainerHasFreeItem();
 void RestartOnce(const MVAnimationPtr& anim);
 // The mask picture at twice its size, for the diagnostic view.
 void DrawMaskImage(const TMapObject& object);
+
+// A finished product leaves its object's plank for the first slot that can
+// take it, its picture flying from (x0, y0); false when no slot can.
+bool HandOverProduct(float supplyX, float supplyY, int product, const MVImagePtr& picture, float x0,
+                     float y0);
+// Sends one item of the product from the last slot holding it (in the
+// container, not yet on its way) to the object; false when there is none.
+bool SendProductTo(TMapObject& to, int product);
+// "landonmaker" on a landing, unless the map's shared timer says one has
+// just played.
+void PlayLandingSound();

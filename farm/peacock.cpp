@@ -279,7 +279,7 @@ void TPeacock::LogicShedding() {
 }
 
 void TPeacock::LogicWaitingForWater() {
-    const auto item = associatedWaterItem.lock();
+    const auto item = associatedWaterItem;
     if (!item || !item->effect || !item->effect->done) return;
     StartShedding();
     askForWater = 0;
@@ -630,7 +630,6 @@ void TPeacock::SetAnimFromID(int id) {
 
 void TPeacock::Save(plat::ByteWriter& stream) {
     TAnimal::Save(stream);
-    stream.WriteInt(animalState);
     const int id = GetCurrentAnimID();
     stream.WriteInt(id);
     if (id > 0) WriteAnimationState(&stream, &currentAnim->admin);
@@ -642,7 +641,6 @@ void TPeacock::Save(plat::ByteWriter& stream) {
 
 void TPeacock::Load(plat::ByteReader& stream) {
     TAnimal::Load(stream);
-    animalState = stream.ReadInt();
     const int id = stream.ReadInt();
     if (id < 0 || id > animIdLayingFeather) throw TCorruptSaveGame("peacock: bad animation id");
     SetAnimFromID(id);

@@ -41,6 +41,11 @@ public:
     void Save(plat::ByteWriter& stream) override;
     // Throws TCorruptSaveGame for a record it cannot trust.
     void Load(plat::ByteReader& stream) override;
+    // The animal states and the roaming states 101-106.
+    bool StateIsValid(int state) const override {
+        return (state >= 0 && state <= animalStateWaitingForWater) ||
+               (state >= animalStateRest && state <= animalStateWalkToRestingPlace);
+    }
 
     int GetCurrentAnimID() const;
     void SetAnimFromID(int id);

@@ -88,7 +88,6 @@ int TButton::Manage(float offsetX, float offsetY, int sounds) {
         ScaleOnMO = std::min(ScaleOnMOMax, ScaleOnMO + kScaleStep * LogicDelta);
     else
         ScaleOnMO = std::max(1.0f, ScaleOnMO - kScaleStep * LogicDelta);
-    if (ClickDisabled) return 0;
     // The Enter hit is only taken by an OK button, so other screens keep it.
     const bool pressed =
         (MouseOver && Game && Game->Mouse.h1) || (OKButton && plat::KeyHit(plat::vk::Return) > 0);

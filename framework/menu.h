@@ -46,7 +46,7 @@ public:
     int MouseOver = 0;
     int Clicked = 0;
     int Disabled = 0;      // shown disabled, neither pointer-over nor click
-    int ClickDisabled = 0; // shown as usual, takes no click
+    int ClickDisabled = 0; // the shop sets it opposite to Disabled; nothing reads it
     int OKButton = 0;
     float ScaleOnMOMax = 1; // grows to this scale while the pointer is over it
     float ScaleOnMO = 1;    // the scale reached now

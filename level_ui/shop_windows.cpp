@@ -3,17 +3,6 @@
 #include "level_ui/customer_list_window.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/level_windows.h"
-#include "level_ui/shop.h"
-
-void TFarmShop::Show() {
-    Active = 1;
-    OpenLevelWindow(TFarmplay::farmStateShop);
-}
-
-void TFarmShop::Hide() {
-    Active = 0;
-    CloseLevelWindow();
-}
 
 void TCustomerListWindow::Show() {
     Active = 1;

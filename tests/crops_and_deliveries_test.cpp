@@ -8,12 +8,17 @@
 #include "farm/cat.h"
 #include "farm/cat_object.h"
 #include "farm/container.h"
+#include "farm/cow.h"
 #include "farm/crates.h"
 #include "farm/farm_sound.h"
+#include "farm/ice_cream_maker.h"
 #include "farm/magic_cloud.h"
 #include "farm/magic_powder.h"
+#include "farm/pie_maker.h"
 #include "farm/rodent.h"
+#include "farm/sheep.h"
 #include "farm/soil.h"
+#include "farm/sweater_maker.h"
 #include "farm/well.h"
 #include "farm_fixture.h"
 #include "golden_compare.h"
@@ -455,7 +460,9 @@ TEST_F(CropsAndDeliveries, TheFarmerReachesEachDispenserAndTheBarnOnFreeMaskPixe
 
 // The objects' own records after the common one, in the map's section: the
 // starting farm (barn, well, crates, three plots) with a broom stand, a powder
-// bag, a milk request and a plot being sown under a cloud.
+// bag, a milk request and a plot being sown under a cloud; then a cow eating,
+// a sheep being shorn, a pie maker at work, an ice-cream maker whose ice
+// cream is about to melt and a sweater maker out of powder.
 TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     StartFarm({GameModeNormal, 2, 3});
     Map().AddObject(objTypeBroom, 2, 20, 0);
@@ -471,6 +478,36 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     for (int t = 0; t < 150; ++t)
         Map().Logic();
     ASSERT_TRUE(plot->sowAnim) << "saved while the sowing runs";
+    const auto run = [](TMapObject& o, int ticks) {
+        for (int t = 0; t < ticks; ++t)
+            o.Logic();
+    };
+    auto cow = std::dynamic_pointer_cast<TCow>(Map().AddObject(objTypeCow, 1, 1, 0));
+    cow->FillUpFood(3);
+    run(*cow, 300);
+    auto sheep = std::dynamic_pointer_cast<TSheep>(Map().AddObject(objTypeSheep, 9, 1, 0));
+    for (int t = 0; t < 20000 && sheep->animalState != TAnimal::animalStateReadyForShave; ++t)
+        sheep->Logic();
+    sheep->GetAppropriatePlayerAction(0);
+    run(*sheep, 100);
+    auto pie = std::dynamic_pointer_cast<TPieMaker>(Map().AddObject(objTypePieMaker, 28, 1, 0));
+    pie->FillUpStock(0);
+    run(*pie, 300);
+    auto ice = std::dynamic_pointer_cast<TIceCreamMaker>(Map().AddObject(objTypeIceCreamMaker, 28, 6, 0));
+    ice->finishedSupply = 1;
+    ice->StartPlankAnimation();
+    ice->StartIceTimer();
+    run(*ice, 6000);
+    auto sweater = std::dynamic_pointer_cast<TSweaterMaker>(Map().AddObject(objTypeSweaterMaker, 28, 11, 0));
+    sweater->FillUpStock(0);
+    run(*sweater, 2);
+    sweater->powderCounter->Counter = 1;
+    run(*sweater, 3);
+    ASSERT_EQ(cow->animalState, TAnimal::animalStateEating);
+    ASSERT_EQ(sheep->animalState, TAnimal::animalStateBeingShaved);
+    ASSERT_EQ(pie->makerState, TMaker::makerStateProducing);
+    ASSERT_TRUE(ice->warningPulse);
+    ASSERT_TRUE(sweater->PowderEmpty());
     plat::ByteWriter w;
     Map().Save(w);
     const std::vector<uint8_t> bytes = w.Bytes();

@@ -298,10 +298,11 @@ TEST_F(FarmObjects, EveryFactoryMakesItsKind) {
             EXPECT_EQ(o->sy, float(18 + 27 * 4 + 27 * k.h - o->imgHeight / 2));
         }
         // A peacock's point lies left of it; the barn, the dispensers, the
-        // plots and the milk request set their own.
-        static const std::vector<int> ownPoint = {objTypePeacock,   objTypeBarn,       objTypeWell,
-                                                  objTypeCrates,    objTypeBroom,      objTypeSoil,
-                                                  objTypeCatObject, objTypeMagicPowder};
+        // plots, the milk request, the cows, sheep and makers set their own.
+        static const std::vector<int> ownPoint = {
+            objTypePeacock,      objTypeBarn,          objTypeWell,        objTypeCrates, objTypeBroom,
+            objTypeSoil,         objTypeCatObject,     objTypeMagicPowder, objTypeCow,    objTypeSheep,
+            objTypeSweaterMaker, objTypeIceCreamMaker, objTypePieMaker};
         if (std::find(ownPoint.begin(), ownPoint.end(), k.type) == ownPoint.end()) {
             EXPECT_EQ(o->harvestX, o->sx);
         }

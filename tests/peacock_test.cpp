@@ -131,7 +131,7 @@ TEST_F(Peacocks, WaterIsAskedOncePerFeatherAndTheBucketStartsTheShedding) {
     EXPECT_EQ(bird->GetAppropriatePlayerAction(0), 10);
     ASSERT_EQ(bird->StartAction(10), 1);
     EXPECT_EQ(bird->animalState, TAnimal::animalStateWaitingForWater);
-    auto item = bird->associatedWaterItem.lock();
+    auto item = bird->associatedWaterItem;
     ASSERT_TRUE(item && item->effect);
     item->effect->done = 1;
     bird->Logic();
