@@ -572,7 +572,10 @@ int TFarmMap::Init() {
             AddObject(objTypeSoil, 11, 11, 0);
             if (auto plot = std::dynamic_pointer_cast<TSoil>(GetObjectAtMapPosition(7, 11, -1)))
                 plot->SetPlant(plantFlower, 1);
-            if (TGameProgress* progress = Progress()) progress->numCrops[plantFlower] = 15;
+            // A saved game's seeds are its own: the layout made on the way
+            // to reading its map must not give it new ones.
+            if (TGameProgress* progress = Progress(); progress && !LoadingSaveGame)
+                progress->numCrops[plantFlower] = 15;
         }
     }
     if (!LoadingSaveGame) UpdateMapLayout(1);

@@ -199,7 +199,8 @@ void TGame::DoPeekEvent() {
 }
 
 void TGame::ReadKeys() {
-    if (plat::KeyHit(PauseKey)) Paused = !Paused;
+    // A name being typed may hold the pause key's letter.
+    if (plat::KeyHit(PauseKey) && !plat::TextEntryOpen()) Paused = !Paused;
     if ((plat::KeyDown(plat::vk::LAlt) || plat::KeyDown(plat::vk::RAlt)) && plat::KeyHit(plat::vk::Return))
         ToggleFullScreen();
     if (!IgnoreEscapeKey && KeyHitChecked(plat::vk::Escape)) {

@@ -114,6 +114,7 @@ void TButton::Draw(float offsetX, float offsetY) {
     plat::DrawImage(*shown->image, x + offsetX + float(w) / 2, y + offsetY + float(h) / 2);
     plat::SetScale(sx, sy);
     plat::SetAlpha(oldAlpha);
+    if (ButtonDrawObserver) ButtonDrawObserver(*this, x + offsetX, y + offsetY);
 }
 
 void TButton::CentreX() {

@@ -58,6 +58,11 @@ public:
 };
 using TButtonPtr = std::shared_ptr<TButton>;
 
+// Told of each button drawn, at its top-left on screen: for tools that aim at
+// what the player sees. Unset in the game.
+using TButtonDrawObserver = void (*)(const TButton& button, float x, float y);
+inline TButtonDrawObserver ButtonDrawObserver = nullptr;
+
 class TMenu {
 public:
     // Sounds are found by name in the sound bank; buttons stack from (x, y)

@@ -1,26 +1,26 @@
 #pragma once
-// The bonus selling round at the end of a chapter. Until the round is built
-// the screen only makes a new round for the chapter it was given.
+// The screen of the bonus selling round: the crowd's murmur, then the round
+// of the chapter the campaign gave it. Escape does nothing here.
 #include "framework/screen.h"
+#include "frontend/bonus_game.h"
 
 #include <memory>
 
-class TBonusGame {
-public:
-    void Init(int chapter) { CrowdLevel = chapter; }
-
-    int CrowdLevel = 0; // the chapter, 1 to 6
-};
+class TGameChannel;
 
 class TBonusGameScreen : public TScreen {
 public:
+    void Load() override;
+    void Start() override;
+    void Logic() override;
+    void Draw() override;
+    int SetEscDestination() override;
+
     // A new round for the chapter; called once the screen is the destination.
-    void Init(int chapter) {
-        BonusGame = std::make_shared<TBonusGame>();
-        BonusGame->Init(chapter);
-    }
+    void Init(int chapter);
 
     std::shared_ptr<TBonusGame> BonusGame; // null until the first Init
+    TGameChannel* SoundChannel = nullptr;  // the crowd's loop; null before Load
 };
 
 extern TBonusGameScreen* BonusGameScreen;

@@ -30,8 +30,9 @@ public:
     void Save(plat::ByteWriter* stream) const {
         if (stream) stream->WriteInt(CurrentMessageIndex - 1);
     }
+    // Load shows the saved message again from its start (one bubble on).
     void Load(plat::ByteReader* stream) {
-        if (stream) CurrentMessageIndex = stream->ReadInt();
+        if (stream) CurrentMessageIndex = stream->ReadInt() + 1;
     }
     // Whether this map object is drawn glowing now.
     bool IsGlowObject(const TMapObject* object) const { return object && GlowObject.lock().get() == object; }

@@ -12,6 +12,9 @@ namespace {
 std::array<bool, vk::Count> g_keyDown{};
 std::array<int, vk::Count> g_keyHits{};
 std::string g_typed;
+// A text field asked for typed text since the last poll / before it.
+bool g_textWanted = false;
+bool g_textEntryOpen = false;
 
 constexpr int kButtons = 4; // 1 left, 2 right, 3 middle; 0 unused
 std::array<bool, kButtons> g_buttonDown{};
@@ -227,6 +230,8 @@ int VirtualKeyFromScancode(int scancode) {
 }
 
 void PollSystem() {
+    g_textEntryOpen = g_textWanted;
+    g_textWanted = false;
     g_pressThisPoll = g_pressPending;
     g_pressPending = false;
     if (g_signalled) g_terminate = true;
@@ -236,6 +241,10 @@ void PollSystem() {
         HandleEvent(e);
     g_pressThisPoll = g_pressThisPoll || g_pressPending;
     g_pressPending = false;
+}
+
+bool TextEntryOpen() {
+    return g_textEntryOpen;
 }
 
 bool AnyPressSincePoll() {
@@ -260,6 +269,7 @@ void FlushKeys() {
 }
 
 std::string TakeTypedText() {
+    g_textWanted = true;
     std::string out;
     out.swap(g_typed);
     return out;

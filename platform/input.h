@@ -32,6 +32,10 @@ void FlushKeys();
 // that cuts a fade short). Not consumed.
 bool AnyPressSincePoll();
 
+// True when a text field took typed text in the tick before the last
+// PollSystem: its letters are being typed, not pressed as commands.
+bool TextEntryOpen();
+
 // Text typed since the last call (UTF-8), consumed by the call. Each press of
 // Backspace, key repeats included, adds "\b" so that text fields can erase.
 std::string TakeTypedText();

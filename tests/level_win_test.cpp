@@ -231,6 +231,7 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowers) {
     }();
 
     ContinueSavedGame(saved.Bytes());
+    EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 2) << "the saved seeds, not a new farm's";
     // Straight after loading, the sections save the same bytes.
     plat::ByteWriter again;
     CurrentSaveData->savegame->SaveGameplay(again);

@@ -12,6 +12,7 @@
 #include "platform/input.h"
 #include "support/game_harness.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -116,6 +117,30 @@ TEST_F(TitleScreenTest, FirstStartAsksForANameThenPlaysTheIntro) {
     harness_.Ticks(400);
     EXPECT_FALSE(title_->haveGameplaySaves);
     Shot("title_screen.png");
+}
+
+// The pause key is a letter: typed into the name it is text, and only on a
+// screen without a text field does it pause the game.
+TEST_F(TitleScreenTest, ThePauseKeysLetterTypedIntoTheNameDoesNotPause) {
+    StartGame();
+    ASSERT_NE(title_->EnterName, nullptr);
+    for (char c : std::string("Pip")) {
+        const int key = std::toupper(static_cast<unsigned char>(c));
+        plat::InjectKey(key, true);
+        plat::InjectText(std::string(1, c));
+        harness_.Ticks(1);
+        plat::InjectKey(key, false);
+        harness_.Ticks(1);
+    }
+    EXPECT_EQ(Game->Paused, 0);
+    harness_.PressKey(plat::vk::Return);
+    ASSERT_EQ(title_->EnterName, nullptr);
+    EXPECT_EQ(CurrentPlayer->Name, "Pip");
+    harness_.Ticks(2);
+    harness_.PressKey('P');
+    EXPECT_EQ(Game->Paused, 1);
+    harness_.PressKey('P');
+    EXPECT_EQ(Game->Paused, 0);
 }
 
 TEST_F(TitleScreenTest, IntroStepsAndTheMenuRiseOncePerRun) {

@@ -39,7 +39,10 @@ GameHarness::GameHarness() {
     }
     ::setenv("XDG_DATA_HOME", userData_.c_str(), 1);
     TGame::DataPrefixOverride = BuildDir() + "/";
-    plat::SetNotifyHook([this](const std::string& text, bool) { Messages.push_back(text); });
+    plat::SetNotifyHook([this](const std::string& text, bool serious) {
+        Messages.push_back(text);
+        if (serious) Errors.push_back(text);
+    });
     plat::SetOpenUrlHook([this](const std::string& url) { OpenedUrls.push_back(url); });
 }
 
@@ -79,7 +82,7 @@ bool GameHarness::Start() {
 
 void GameHarness::Ticks(int n) {
     for (int i = 0; i < n && running; ++i) {
-        clock.Advance(5);
+        clock.Advance(msPerPass);
         try {
             running = RunMainLoopPass();
         } catch (const std::exception& e) {

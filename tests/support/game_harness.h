@@ -16,7 +16,7 @@ public:
     // Set-up as the program does it; false (with Messages filled) when it
     // raised the fatal error.
     bool Start();
-    // Runs n passes of the main loop, each 5 ms of the fake clock (one tick).
+    // Runs n passes of the main loop, each msPerPass of the fake clock.
     void Ticks(int n);
     // Ticks until done() holds, at most maxTicks, passing the campaign's
     // screens between levels as a player would: Escape skips a comic strip,
@@ -37,7 +37,12 @@ public:
     std::string SharedFolder() const;
 
     FakeClock clock;
+    // Game time each pass of the main loop runs: 5 ms is one logic tick and a
+    // frame; 20 is four ticks to a frame, as a 60-Hz display has it.
+    int msPerPass = 5;
     std::vector<std::string> Messages;
+    // The messages of them raised as errors.
+    std::vector<std::string> Errors;
     std::vector<std::string> OpenedUrls;
     bool running = false;
 

@@ -1,0 +1,49 @@
+#pragma once
+// A player of our own: it reads the level as a player sees it (the waiting
+// customers' orders, the plots, what the farmer carries, the open windows)
+// through the game's objects, never writing them, and acts only through
+// synthetic clicks and keys at the screen positions of what it aims at.
+#include "player/player_input.h"
+
+#include <memory>
+#include <string>
+
+class TMapObject;
+class TSoil;
+
+class FarmPlayer {
+public:
+    explicit FarmPlayer(PlayerInput& in) : in_(in) {}
+
+    // One decision and the input it sends; with nothing worth doing it
+    // waits a few passes.
+    void Step();
+    // Plays the current level until its end window or failed window is up,
+    // at most maxPasses. True when the level was won.
+    bool PlayLevel(int maxPasses);
+    // From a window or campaign screen on to the next level being played;
+    // false when the campaign came to its end or maxPasses ran out.
+    bool OnToNextLevel(int maxPasses);
+
+    // What the player sees that matters to it, on one line.
+    std::string Situation() const;
+    // What went on, for the report.
+    std::string lastAction;
+
+private:
+    void ClickObject(const TMapObject& o);
+    bool Harvest();
+    bool Sow();
+    bool FetchBox();
+    bool Deliver();
+    bool Water();
+    bool FollowTutorial();
+    bool FarmerBusy() const;
+
+    PlayerInput& in_;
+};
+
+// True while a level is being played on the game screen with no window open.
+bool PlayingALevel();
+// The level's end window, or its failed window, is up.
+bool LevelWindowUp();
