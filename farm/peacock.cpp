@@ -561,6 +561,8 @@ void TPeacock::calculateDrawOrder() {
     for (size_t i = 0; i < map->mapDrawOrder.size(); ++i)
         if (map->mapDrawOrder[i]->objType == objTypeBarn) {
             drawAfterObject = map->mapDrawOrder[i == 0 ? 0 : i - 1];
+            // Itself just before the barn: holding itself would never let go.
+            if (drawAfterObject.get() == this) drawAfterObject.reset();
             return;
         }
 }
