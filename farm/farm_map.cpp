@@ -327,6 +327,8 @@ bool TFarmMap::FeatherLayerCovers(int x, int y) const {
 void TFarmMap::WriteFeatherLayer(const MVImage& picture, int x, int y) {
     const FrameView pixels = FirstFrame(picture);
     if (pixels.Empty()) return;
+    // A feather can be shed before the first layout with mask made the layer.
+    if (featherLayer.size() != size_t(ScreenW) * ScreenH) featherLayer.assign(size_t(ScreenW) * ScreenH, 0);
     const plat::Image& image = *picture.image->image;
     const int x0 = x - int(image.HandleX()), y0 = y - int(image.HandleY());
     const int xs = std::max(0, -x0), xe = std::min(pixels.width, ScreenW - x0);

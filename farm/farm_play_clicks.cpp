@@ -503,7 +503,7 @@ void TFarmplay::Save(plat::ByteWriter* stream) {
     for (const auto& rodent : rodents)
         rodent->Save(stream);
     stream->WriteInt(cat ? 1 : 0);
-    if (cat) cat->Save(stream);
+    if (cat) cat->Save(stream, rodents);
     stream->WriteInt(sideQuest ? 1 : 0);
     if (sideQuest) sideQuest->Save(stream);
     stream->WriteInt(rodentsFreeModeCounter ? 1 : 0);
@@ -539,7 +539,7 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         std::list<std::shared_ptr<TRodent>> loadedRodents;
         for (int i = 0; i < count; ++i) {
             auto rodent = std::make_shared<TRodent>();
-            rodent->Load(&s);
+            rodent->Load(&s, map.get());
             loadedRodents.push_back(rodent);
         }
         std::shared_ptr<TCat> loadedCat;
@@ -578,6 +578,14 @@ void TFarmplay::Load(plat::ByteReader* stream) {
         LinkFarmer(*this);
         rodents = std::move(loadedRodents);
         if (loadedCat) cat = loadedCat;
+        // Links into the loaded list: a cat's index outside it chases nothing.
+        if (cat && loadedCat) {
+            const int index = cat->loadedRodentIndex;
+            if (index >= 0 && index < int(rodents.size()))
+                cat->rodentTarget = *std::next(rodents.begin(), index);
+        }
+        for (const auto& rodent : std::list(rodents))
+            rodent->AttachAfterLoad();
         sideQuest = loadedQuest;
         rodentsFreeModeCounter = waves;
     } catch (const plat::StreamError&) {

@@ -329,8 +329,8 @@ TEST_F(CropsAndDeliveries, TheMilkRequestTakesAPlainMilkCanAndLeaves) {
     }
     EXPECT_EQ(Map().GetObjectCount(objTypeCatObject), 0);
     EXPECT_EQ(Farm().cat->catState, 0);
-    EXPECT_EQ(Farm().cat->heartsShown, 1);
-    EXPECT_EQ(Farm().cat->heartY, 370);
+    ASSERT_NE(Farm().cat->heartAnimation, nullptr);
+    EXPECT_EQ(Farm().cat->heartAnimation->StartY, 370);
     EXPECT_TRUE(Heard("landonmaker"));
 }
 

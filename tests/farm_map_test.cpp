@@ -575,7 +575,11 @@ TEST_F(FarmMapTest, DeleteToolChoosesAndPrices) {
 TEST_F(FarmMapTest, RemovingAPlotKillsItsRodentAndDropsItsCloud) {
     auto plot = std::dynamic_pointer_cast<TSoil>(map->AddObject(objTypeSoil, 4, 4, 0));
     auto cloud = std::dynamic_pointer_cast<TMagicCloud>(map->AddObject(objTypeMagicCloud, 4, 4, 0));
-    auto rodent = std::make_shared<TRodent>();
+    struct SpyRodent : TRodent {
+        int killed = 0;
+        void KillSelf() override { ++killed; }
+    };
+    auto rodent = std::make_shared<SpyRodent>();
     plot->rodent = rodent;
     plot->associatedCloud = cloud;
     cloud->associatedSoil = plot;

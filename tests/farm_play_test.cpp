@@ -209,8 +209,8 @@ TEST_F(FreeMode, RodentWavesComeFromTheSecondMonthAndStopAtSeven) {
         reachedSeven = reachedSeven || Farm().rodents.size() == 7;
         for (const auto& r : Farm().rodents)
             if (r != Farm().rodents.front() && r != *std::next(Farm().rodents.begin())) {
-                EXPECT_EQ(r->waitMin, 1000);
-                EXPECT_EQ(r->waitMax, 40000);
+                EXPECT_EQ(r->rodentWaitTimeMin, 1000);
+                EXPECT_EQ(r->rodentWaitTimeMax, 40000);
             }
         // Six or more on the farm: no wave, however long.
         const size_t now = Farm().rodents.size();

@@ -164,8 +164,11 @@ TEST_F(FarmSection, ASectionThatCannotBeTrustedIsRefusedWhole) {
         Farm().rodents.push_back(std::make_shared<TRodent>());
     Farm().rodentsFreeModeCounter = TAnimation::Create(1000);
     const std::vector<uint8_t> good = SectionOf(Farm());
-    const size_t timer = 20, rodents = timer + 4 * 10 + 3 * 36;
-    const size_t waves = rodents + 4 * 3;
+    // A rodent that never ran writes 12 ints and floats: no timer, no
+    // animation, no plot.
+    const size_t rodentBytes = 4 * 12;
+    const size_t timer = 20, rodents = timer + 4 * 10 + 3 * 36, cat = rodents + 4 + 2 * rodentBytes;
+    const size_t waves = cat + 4 * 2;
     ASSERT_EQ(good.size(), waves + 4 + 4 * 10);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -185,8 +188,8 @@ TEST_F(FarmSection, ASectionThatCannotBeTrustedIsRefusedWhole) {
         {"an item's goal flag of 7", With(good, timer + 4 * 10 + 28, 7)},
         {"a rodent count of -1", With(good, rodents, -1)},
         {"a rodent count of 1001", With(good, rodents, 1001)},
-        {"a cat flag of 2", With(good, rodents + 4, 2)},
-        {"a side quest flag of -1", With(good, rodents + 8, -1)},
+        {"a cat flag of 2", With(good, cat, 2)},
+        {"a side quest flag of -1", With(good, cat + 4, -1)},
         {"a wave timer flag of 88888", With(good, waves, 88888)},
         {"a wave timer record of 51 phases", With(good, waves + 4 + 4 * 8, 51)},
     };
