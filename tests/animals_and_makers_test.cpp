@@ -43,15 +43,9 @@ protected:
     void SetUp() override {
         FarmTest::SetUp();
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        events.clear();
-        LevelMessages->EventLog = &events;
         plat::SeedRnd(5);
     }
-    void TearDown() override {
-        FarmSoundListener = nullptr;
-        LevelMessages->EventLog = nullptr;
-    }
-    std::vector<int> events; // the checks raised
+    void TearDown() override { FarmSoundListener = nullptr; }
 
     template <class T>
     std::shared_ptr<T> Add(int type, int column, int row) {
@@ -82,7 +76,7 @@ protected:
     }
     int Count(const std::string& name) const { return int(std::count(sounds.begin(), sounds.end(), name)); }
     int Events(int check) const {
-        return int(std::count(events.begin(), events.end(), check));
+        return int(std::count(RaisedChecks().begin(), RaisedChecks().end(), check));
     }
     template <class T>
     static void Run(T& o, int ticks) {

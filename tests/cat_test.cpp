@@ -29,7 +29,7 @@ protected:
         Farm().cat = std::make_shared<TCat>();
         cat = Farm().cat;
         cat->Init();
-        LevelMessages->events.clear();
+        RaisedChecks().clear();
     }
     void TearDown() override { LogicDelta = 1.0f; }
 
@@ -225,7 +225,7 @@ TEST_F(Cat, MilkIsAskedOnlyWhileIdleAndAMilkCanBringsTheHeart) {
     auto request = Map().GetCatObject();
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(int(request->mx), TFarmplay::ScreenToMapX(int(cat->sx)));
-    EXPECT_EQ(std::count(LevelMessages->events.begin(), LevelMessages->events.end(), 19), 1);
+    EXPECT_EQ(std::count(RaisedChecks().begin(), RaisedChecks().end(), 19), 1);
     Run(10);
     EXPECT_EQ(Map().GetObjectCount(objTypeCatObject), 1) << "asked once";
 

@@ -39,7 +39,7 @@ protected:
         StartLevel({GameModeNormal, 2, 3, 600, 1000});
         Farm().map->TFarmMap::Init();
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        LevelMessages->events.clear();
+        RaisedChecks().clear();
         GamePlay->effectHandler->RemoveAllEffects();
         plat::SeedRnd(5);
         CurrentSaveData->trophies = std::make_shared<TTrophies>();
@@ -66,7 +66,7 @@ protected:
     int SlotContent(int slot) { return Farm().container->items[size_t(slot)]->contents2; }
     bool Heard(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
     bool Raised(int check) const {
-        return std::count(LevelMessages->events.begin(), LevelMessages->events.end(), check) > 0;
+        return std::count(RaisedChecks().begin(), RaisedChecks().end(), check) > 0;
     }
     // One tick of the level as the game runs it: the farm play, then the flights.
     void Tick(int n = 1) {

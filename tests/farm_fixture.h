@@ -38,8 +38,16 @@ public:
 };
 
 // A level of a test starts with no hint handled and no hint window open.
+// Every check the level messages were told of since the level started.
+inline std::vector<int>& RaisedChecks() {
+    static std::vector<int> checks;
+    return checks;
+}
+
 inline void ForgetLevelMessages() {
     if (!LevelMessages) return;
+    RaisedChecks().clear();
+    LevelMessages->EventLog = &RaisedChecks();
     LevelMessages->HasShownIngameMessage.fill(0);
     LevelMessages->HasShownAllIngameMessages = 0;
     LevelMessages->MessageQueue.clear();

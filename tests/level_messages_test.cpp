@@ -235,12 +235,12 @@ TEST_F(LevelMessagesTest, HintsRaisedWhileOneIsOpenFollowInArrivalOrder) {
 
 TEST_F(LevelMessagesTest, TheBroomIsBoughtBeforeAQueuedHintOpens) {
     StartLevel({GameModeNormal, 2, 3});
-    const int bought = GamePlay->FarmShop.broomsBought;
     M().StartEvent(TLevelMessages::CHECK_BROOM_BOUGHTNOW);
     M().StartEvent(TLevelMessages::CHECK_SOIL_THIRSTY);
     // The purchase puts the broom on the pointer before the queue is asked.
     W().Hide();
-    EXPECT_EQ(GamePlay->FarmShop.broomsBought, bought + 1);
+    ASSERT_TRUE(Farm().movedObject->objectReference);
+    EXPECT_EQ(Farm().movedObject->objectReference->objType, objTypeBroom);
     EXPECT_EQ(Farm().farmState, TFarmplay::farmStateMovingObjects);
     Run(10);
     EXPECT_FALSE(Open()) << "the farm is busy with the broom";

@@ -40,7 +40,7 @@ protected:
         StartLevel(setup);
         Farm().map->TFarmMap::Init();
         CurrentSaveData->trophies = std::make_shared<TTrophies>();
-        LevelMessages->events.clear();
+        RaisedChecks().clear();
         LevelMessages->MessageWindow.reset();
         GamePlay->effectHandler->RemoveAllEffects();
         Player().SetState(TPlayer::playerStateIdle);
@@ -76,7 +76,7 @@ protected:
     }
     bool Heard(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
     bool Raised(int check) const {
-        return std::count(LevelMessages->events.begin(), LevelMessages->events.end(), check) > 0;
+        return std::count(RaisedChecks().begin(), RaisedChecks().end(), check) > 0;
     }
     // Puts the pointer over the map tile, as the farm play notes it each tick.
     void PointAtTile(int column, int row) {
@@ -319,7 +319,7 @@ protected:
     void Open(int magic, float points) {
         Progress().availableMagic = magic;
         Spells().spellPoints = points;
-        LevelMessages->events.clear();
+        RaisedChecks().clear();
         Farm().SpellbookTurnOn();
     }
 };

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         FarmTest::SetUp();
         plat::SeedRnd(9);
-        LevelMessages->events.clear();
+        RaisedChecks().clear();
         ClearMask(Map());
     }
     std::shared_ptr<TSoil> PlotAt(int column, int row, int crop = plantFlower) {
@@ -55,7 +55,7 @@ protected:
         return item;
     }
     int Count(int check) const {
-        return int(std::count(LevelMessages->events.begin(), LevelMessages->events.end(), check));
+        return int(std::count(RaisedChecks().begin(), RaisedChecks().end(), check));
     }
 };
 

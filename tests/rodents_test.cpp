@@ -22,7 +22,7 @@ class Rodents : public FarmTest {
 protected:
     void SetUp() override {
         FarmTest::SetUp();
-        LevelMessages->events.clear();
+        RaisedChecks().clear();
         plat::SeedRnd(5);
     }
 
@@ -52,7 +52,7 @@ protected:
         return rodent;
     }
     int Count(int check) const {
-        return int(std::count(LevelMessages->events.begin(), LevelMessages->events.end(), check));
+        return int(std::count(RaisedChecks().begin(), RaisedChecks().end(), check));
     }
 };
 
@@ -153,7 +153,7 @@ TEST_F(Rodents, AMealWarnsTenSecondsBeforeItsEndAndThenJumpsToTheNextPlot) {
     auto plot = PlotAt(10, 10, plantStrawberry);
     auto next = PlotAt(10, 11);
     auto rodent = EatingIn(plot);
-    LevelMessages->events.clear();
+    RaisedChecks().clear();
     const int before = CurrentSaveData->trophies->numPlantsDestroyedByRodents;
     for (int t = 1; t < 3000; ++t)
         rodent->Logic();

@@ -26,13 +26,10 @@ const int kFarmGame = RegisterFarmGame();
 class Shop : public FarmTest {
 protected:
     std::vector<std::string> sounds;
-    std::vector<int> events; // the checks raised
 
     void SetUp() override {
         FarmTest::SetUp();
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        events.clear();
-        LevelMessages->EventLog = &events;
         if (LevelMessages->MessageWindow) LevelMessages->MessageWindow->Active = 0;
         LevelMessages->HasShownIngameMessage = {};
         LevelMessages->HasShownAllIngameMessages = 0;
@@ -42,7 +39,6 @@ protected:
     }
     void TearDown() override {
         FarmSoundListener = nullptr;
-        LevelMessages->EventLog = nullptr;
         Game->Mouse.h1 = 0;
     }
     TFarmShop& S() { return GamePlay->FarmShop; }
@@ -190,7 +186,7 @@ TEST_F(Shop, ABoughtObjectIsPaidOnlyWhenPlaced) {
     };
     for (const auto& c : cases) {
         StartLevel({});
-        events.clear();
+        RaisedChecks().clear();
         Open(6, 4, 7, 100000);
         Page(c.page);
         ClickShop(c.button);
@@ -217,8 +213,7 @@ TEST_F(Shop, ABoughtObjectIsPaidOnlyWhenPlaced) {
             EXPECT_EQ(Map().GetObjectCount(c.type), 0);
         }
         EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
-        EXPECT_EQ(std::count(events.begin(), events.end(), 28),
-                  c.check ? 1 : 0);
+        EXPECT_EQ(std::count(RaisedChecks().begin(), RaisedChecks().end(), 28), c.check ? 1 : 0);
     }
 }
 
@@ -273,12 +268,15 @@ TEST_F(Shop, TheFirstBroomOfAnEasyGameShowsItsHintFirst) {
                  {GameModeExtra, 0}};
     for (const auto& c : cases) {
         StartLevel({c.mode});
-        events.clear();
+        RaisedChecks().clear();
         LevelMessages->HasShownIngameMessage = {};
         for (int round = 0; round < 2; ++round) {
             Open(6, 4, 7, 100000);
             Page("shopmakers");
             ClickShop("shopbroom");
+            // The first broom's hint buys it when its OK closes it.
+            if (LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active)
+                LevelMessages->MessageWindow->Hide();
             const TMapObjectPtr held = Farm().movedObject->objectReference;
             ASSERT_TRUE(held) << c.mode;
             EXPECT_EQ(held->objType, objTypeBroom);
@@ -286,7 +284,7 @@ TEST_F(Shop, TheFirstBroomOfAnEasyGameShowsItsHintFirst) {
             EXPECT_EQ(Farm().farmState, TFarmplay::farmStateMovingObjects);
             Farm().AbortMovedObject();
         }
-        EXPECT_EQ(std::count(events.begin(), events.end(), 34), c.events)
+        EXPECT_EQ(std::count(RaisedChecks().begin(), RaisedChecks().end(), 34), c.events)
             << "mode " << c.mode << ": only the first broom asks";
     }
 }
@@ -349,7 +347,6 @@ TEST_F(Shop, CloseAndEscapeAndTheTutorialsHold) {
         StartLevel({mode});
         Open(6, 4, 7, 100000);
         Tutorial->Init(1);
-        Tutorial->allowClicks = 0;
         ClickShop("shopanimals");
         EXPECT_EQ(S().CurrentPage, mode == GameModeFree ? "shopanimals" : "shopseeds") << mode;
         Progress().numCrops[1] = 3;
