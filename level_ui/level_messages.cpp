@@ -387,7 +387,8 @@ void TMessageWindow::Hide() {
         farm->farmState =
             GamePlay->spellbook.Active ? TFarmplay::farmStateSpellbook : TFarmplay::farmStatePlaying;
     if (SharedState) {
-        SharedState->disableButtons = 0;
+        // Back over the open spell book, the tool bar stays shut as the book has it.
+        SharedState->disableButtons = GamePlay && GamePlay->spellbook.Active ? 1 : 0;
         SharedState->hasJustMadeSelection = 1;
     }
     plat::FlushInput();

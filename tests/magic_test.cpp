@@ -321,6 +321,9 @@ protected:
         Spells().spellPoints = points;
         RaisedChecks().clear();
         Farm().SpellbookTurnOn();
+        // A hint the book raised is read and closed first, as with its OK.
+        if (LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active)
+            LevelMessages->MessageWindow->Hide();
     }
 };
 

@@ -212,7 +212,10 @@ TEST_F(Shop, ABoughtObjectIsPaidOnlyWhenPlaced) {
             EXPECT_EQ(Progress().Score, 100000) << "a right click takes it back unpaid";
             EXPECT_EQ(Map().GetObjectCount(c.type), 0);
         }
-        EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
+        // A placed cauldron brings its hint.
+        EXPECT_EQ(Farm().farmState,
+                  c.check && c.place ? TFarmplay::farmStateShowingMessage : TFarmplay::farmStatePlaying)
+            << c.button;
         EXPECT_EQ(std::count(RaisedChecks().begin(), RaisedChecks().end(), 28), c.check ? 1 : 0);
     }
 }
@@ -237,7 +240,7 @@ TEST_F(Shop, AThirdPeacockIsRefused) {
     Page("shopanimals");
     ClickShop("shoppeacock");
     EXPECT_EQ(S().Active, 0);
-    EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
+    EXPECT_EQ(Farm().farmState, TFarmplay::farmStateShowingMessage) << "the refusal is shown";
     EXPECT_FALSE(Farm().movedObject->objectReference);
     ASSERT_TRUE(LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active);
     const TMessageWindow& w = *LevelMessages->MessageWindow;
