@@ -14,6 +14,8 @@
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "level_ui/game_gui.h"
+#include "level_ui/level_messages.h"
+#include "level_ui/shop.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
 
@@ -117,14 +119,51 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
     in_.Click(5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, 18 + 27 * int(o.my) + 27 * o.tileHeight / 2);
 }
 
+void FarmPlayer::ClickButton(const TButtonPtr& b) {
+    in_.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+}
+
 bool FarmPlayer::FollowTutorial() {
     if (!Tutorial || !Tutorial->Active()) return false;
-    if (auto glow = Tutorial->GlowObject.lock()) {
-        lastAction = "tutorial";
-        ClickObject(*glow);
+    // The lesson offers its own way out; a player who knows the game takes it.
+    if (Tutorial->SkipButton && Tutorial->SkipButton->active) {
+        lastAction = "skip lesson";
+        ClickButton(Tutorial->SkipButton);
+        in_.Wait(10);
         return true;
     }
     return false;
+}
+
+bool FarmPlayer::CloseHint() {
+    if (!LevelMessages || !LevelMessages->MessageWindow || !LevelMessages->MessageWindow->Active)
+        return false;
+    lastAction = "hint";
+    in_.Key(plat::vk::Return);
+    in_.Wait(10);
+    return true;
+}
+
+bool FarmPlayer::BuySeeds(int crop) {
+    static constexpr std::array<const char*, 7> kShopSeeds = {
+        "", "shopflowers", "shoporange", "shopwheat", "shopcorn", "shopstrawberry", "shopwatermelon"};
+    if (!GameGUI || !GameGUI->MainMenu) return false;
+    TButtonPtr shop = GameGUI->MainMenu->FindButton("shop");
+    if (!shop) return false;
+    lastAction = "buy seeds";
+    ClickButton(shop);
+    in_.Wait(20);
+    TFarmShop& s = GamePlay->FarmShop;
+    if (!s.Active) return true;
+    if (s.MenuCrops)
+        if (TButtonPtr seeds = s.MenuCrops->FindButton(kShopSeeds[size_t(crop)]); seeds && !seeds->Disabled) {
+            ClickButton(seeds);
+            in_.Wait(10);
+        }
+    if (s.Active && s.Menu)
+        if (TButtonPtr close = s.Menu->FindButton("shopclose")) ClickButton(close);
+    in_.Wait(10);
+    return true;
 }
 
 bool FarmPlayer::Deliver() {
@@ -207,7 +246,16 @@ bool FarmPlayer::Sow() {
         const int shortBy = Needed(ProductOf(crop)) - growing;
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
-    if (best == 0) return false;
+    if (best == 0) {
+        // A wanted crop with no seeds left: to the shop, once in a while.
+        for (int crop = 1; crop <= 6; ++crop)
+            if (progress->numCrops[size_t(crop)] <= 0 && Needed(ProductOf(crop)) > 0 &&
+                progress->Score >= 500 && in_.Tick() >= nextShopVisit_) {
+                nextShopVisit_ = in_.Tick() + 500;
+                return BuySeeds(crop);
+            }
+        return false;
+    }
     TButtonPtr seed = GameGUI->cropsMenu->FindButton(kSeedButtons[size_t(best)]);
     if (!seed) return false;
     lastAction = "sow";
@@ -236,6 +284,7 @@ void FarmPlayer::Step() {
         in_.Wait(10);
         return;
     }
+    if (CloseHint()) return;
     if (!PlayingALevel() || FarmerBusy()) {
         in_.Wait(2);
         return;

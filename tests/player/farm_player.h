@@ -10,6 +10,7 @@
 
 class TMapObject;
 class TSoil;
+class TButton;
 
 class FarmPlayer {
 public:
@@ -38,9 +39,13 @@ private:
     bool Deliver();
     bool Water();
     bool FollowTutorial();
+    bool CloseHint();
+    bool BuySeeds(int crop);
+    void ClickButton(const std::shared_ptr<TButton>& b);
     bool FarmerBusy() const;
 
     PlayerInput& in_;
+    int64_t nextShopVisit_ = 0;
 };
 
 // True while a level is being played on the game screen with no window open.

@@ -107,7 +107,7 @@ class MonkeyRun : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(MonkeyRun, NothingItDoesBreaksTheGameOrItsFiles) {
     const uint64_t seed = GetParam();
-    const int64_t ticks = EnvInt("ZF_MONKEY_TICKS", 50000);
+    const int64_t ticks = EnvInt("ZF_MONKEY_TICKS", 25000);
     const int64_t sampleEvery = std::max<int64_t>(1, EnvInt("ZF_MONKEY_SAMPLE", ticks / 5));
     CarriedFolder folder(seed);
     MonkeyReport report;
@@ -179,6 +179,7 @@ TEST_P(MonkeyRun, NothingItDoesBreaksTheGameOrItsFiles) {
     EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1u, 2u, 3u, 4u));
+// Eight seeds of 25,000 ticks: 200,000 in all, run side by side.
+INSTANTIATE_TEST_SUITE_P(Seeds, MonkeyRun, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u));
 
 } // namespace
