@@ -40,6 +40,8 @@ protected:
         Farm().map->TFarmMap::Init();
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
         RaisedChecks().clear();
+        // The checks are still logged, but no hint window stops the farm play.
+        LevelMessages->HasShownAllIngameMessages = 1;
         GamePlay->effectHandler->RemoveAllEffects();
         plat::SeedRnd(5);
         CurrentSaveData->trophies = std::make_shared<TTrophies>();

@@ -51,7 +51,6 @@ Slot Product(int code) {
 class CropsAndDeliveries : public FarmTest {
 protected:
     std::vector<std::string> sounds;
-    std::vector<int> events; // the level hints raised
 
     // A fresh level on the starting farm (no campaign entry is current), the
     // real map's own layout rather than the recording map's empty one.
@@ -64,14 +63,9 @@ protected:
         FarmTest::SetUp();
         StartFarm({});
         FarmSoundListener = [this](const std::string& name) { sounds.push_back(name); };
-        LevelMessages->EventLog = &events;
-        events.clear();
         plat::SeedRnd(11);
     }
-    void TearDown() override {
-        FarmSoundListener = nullptr;
-        LevelMessages->EventLog = nullptr;
-    }
+    void TearDown() override { FarmSoundListener = nullptr; }
 
     template <class T>
     std::shared_ptr<T> At(int column, int row, int type) {
@@ -95,7 +89,8 @@ protected:
             item.itemState = s.state;
         }
     }
-    std::vector<int> Events() const { return events; }
+    // The level hints raised since the level started (or since the last Forget).
+    static std::vector<int> Events() { return RaisedChecks(); }
     bool Heard(const std::string& name) const { return std::count(sounds.begin(), sounds.end(), name) > 0; }
 
     // Sows the crop and runs the plot until the 2000 ms sowing is over.
@@ -182,7 +177,7 @@ TEST_F(CropsAndDeliveries, PlotsWitherDryOrAfterTheirLastHarvestAndWaitWhileWate
     Sow(*other, plantFlower);
     Ripen(*other);
     other->life = 1;
-    events.clear();
+    RaisedChecks().clear();
     Slots({kBox, kEmpty, kEmpty});
     EXPECT_EQ(other->StartAction(0), 1);
     EXPECT_EQ(other->objState, TSoil::objStateWithered);
@@ -297,7 +292,7 @@ TEST_F(CropsAndDeliveries, DispensersGiveIntoTheSlotTheContainerPicks) {
     // The tenth portion taken by a maker removes the bag.
     auto bag = std::dynamic_pointer_cast<TMagicPowder>(Map().AddObject(objTypeMagicPowder, 25, 18, 0));
     ASSERT_TRUE(bag);
-    events.clear();
+    RaisedChecks().clear();
     for (int i = 0; i < 9; ++i)
         bag->DecreasePowderLevel();
     EXPECT_EQ(Map().GetObjectCount(objTypeMagicPowder), 1);

@@ -22,6 +22,7 @@
 #include "framework/game.h"
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/spellbook.h"
 #include "support/game_harness.h"
 
@@ -63,6 +64,9 @@ protected:
         });
         ASSERT_EQ(GamePlay->gameState, TGamePlay::GameStatePlaying);
         h.Ticks(150);
+        h.SkipTutorial(); // the farm's clicks are free of the lesson
+        // A player who has read every hint: no hint window holds the book or the farm.
+        LevelMessages->HasShownAllIngameMessages = 1;
         for (int t = 0; t < 1000 && Player().playerState != TPlayer::playerStateIdle; ++t)
             h.Ticks(1);
     }
