@@ -81,9 +81,9 @@ protected:
     void TearDown() override { fs::remove_all(copies_); }
 };
 
-TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelAndEverySaveReloads) {
+TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
     const int mode = GetParam();
-    const int levelsToPlay = EnvInt("ZF_CAMPAIGN_LEVELS", 1);
+    const int levelsToPlay = EnvInt("ZF_CAMPAIGN_LEVELS", 2);
     std::vector<std::pair<std::string, fs::path>> kept; // (after which level, copy)
     {
         GameHarness h;
