@@ -21,6 +21,7 @@
 #include "level_ui/customer_list_window.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/gui_draw.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
 #include "platform/byte_stream.h"
 #include "platform/input.h"
@@ -80,7 +81,7 @@ void CloseWhile(GameHarness& h, Open open) {
 
 // A new game of the mode, started as the title screen starts it, played on
 // with the order-complete word to the start of the level, its start window
-// closed; strips, maps and the trophy room are left as a player leaves them.
+// and start message closed; strips, maps and the trophy room are left as a player leaves them.
 void PlayOnTo(GameHarness& h, int mode, const std::string& level) {
     CurrentSaveData->gameType = mode;
     GameTitleScreen->StartNewGame(1, 0);
@@ -98,6 +99,8 @@ void PlayOnTo(GameHarness& h, int mode, const std::string& level) {
         ASSERT_TRUE(playing()) << "on the way to " << level;
         if (Tutorial) Tutorial->Init(0);
         CloseWhile(h, [] { return GamePlay->RoundStartWindow.Active != 0; });
+        // Some levels open on a start message, closed with Enter as its OK.
+        CloseWhile(h, [] { return LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active; });
         if (GamePlay->beforeLevel.levelFileName == level) break;
         plat::InjectText("grumbelow"); // the order complete at once
         h.Ticks(20);

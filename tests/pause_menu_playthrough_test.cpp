@@ -12,6 +12,7 @@
 #include "frontend/tips_window.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/game_menu.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/round_end_window.h"
 #include "platform/byte_stream.h"
 #include "platform/files.h"
@@ -89,7 +90,16 @@ protected:
         for (int i = 0; i < 400 && GamePlay->RoundStartWindow.Active; ++i)
             h.PressKey(plat::vk::Escape);
         h.Ticks(100);
+        CloseStartMessage();
         ASSERT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
+    }
+    // Some levels open on a start message: closed with its OK, as a player does.
+    void CloseStartMessage() {
+        const auto& w = LevelMessages->MessageWindow;
+        if (!w || !w->Active) return;
+        Click(w->Menu->FindButton("ok"));
+        h.Ticks(2);
+        ASSERT_FALSE(w->Active);
     }
     void Win() {
         plat::InjectText("grumbelow");

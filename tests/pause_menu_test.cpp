@@ -23,6 +23,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/game_menu.h"
 #include "level_ui/gui_draw.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/pause_menu_hooks.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -298,6 +299,19 @@ protected:
         h.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
     }
     void RunMs(int ms) { h.Ticks(ms / kMsPerTick); }
+    // Free mode opens on its start message: closed with its OK, as a player does.
+    void CloseStartMessage() {
+        for (int i = 0; i < 100 && !(LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active);
+             ++i)
+            h.Ticks(1);
+        ASSERT_TRUE(LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active);
+        const TButtonPtr ok = LevelMessages->MessageWindow->Menu->FindButton("ok");
+        ASSERT_TRUE(ok);
+        h.Click(int(ok->x) + ok->w / 2, int(ok->y) + ok->h / 2);
+        h.Ticks(2);
+        ASSERT_FALSE(LevelMessages->MessageWindow->Active);
+        ASSERT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
+    }
     std::vector<std::string> PicturesWritten() const {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(Pictures()))
@@ -540,6 +554,7 @@ TEST_F(PauseMenuInLevel, PicturesOfTheFreeModeMenuAndItsScreenshot) {
                GamePlay->gameState == TGamePlay::GameStatePlaying;
     });
     ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
+    CloseStartMessage();
     RunMs(1500);
     h.PressKey(plat::vk::Escape);
     ASSERT_EQ(Menu().Active, 1);
@@ -569,6 +584,7 @@ TEST_F(PauseMenuInLevel, FreeModesCompetitionFadesOutAndHandsBackTheLevel) {
                GamePlay->gameState == TGamePlay::GameStatePlaying;
     });
     ASSERT_EQ(Game->CurrentTScreen, GameScreenBase);
+    CloseStartMessage();
     OpenMenu();
     ClickMenuButton("competition");
     EXPECT_EQ(Game->DestinationTScreen, static_cast<TScreen*>(CompetitionScreen));
