@@ -89,13 +89,13 @@ TEST(BonusCampaign, SurplusGoodsAreSoldInTheChapterBonusRoundOfAContinuedGame) {
         first.Ticks(200);
         ClickButton(first, GameTitleScreen->btnNormal);
         TickUntilPlaying(first, "001");
-        // Three oranges land in the barn: no customer of this level wants one,
-        // so they go to the stock as crops.
+        // Three strawberries land in the barn: no customer of this level wants
+        // one, so they go to the stock as crops.
         auto barn = std::dynamic_pointer_cast<TBarn>(
             GamePlay->farmplay->map->GetObjectAtMapPosition(19, 6, objTypeBarn));
         ASSERT_TRUE(barn);
         for (int i = 0; i < 3; ++i)
-            barn->ReceivedObject(2);
+            barn->ReceivedObject(3);
         EXPECT_EQ(CurrentGameProgress()->BonusGameStock[7], 3);
         Type(first, "grumbelow"); // the order complete
         ASSERT_TRUE(GamePlay->RoundEndWindow.Active);
