@@ -16,7 +16,8 @@
 #define ZF_HAVE_ASAN 1
 #endif
 #ifdef ZF_HAVE_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count of live heap bytes.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 size_t HeapInUse() {
