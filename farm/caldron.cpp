@@ -95,7 +95,8 @@ void TCaldron::LogicIdle() {
 
 void TCaldron::LogicWaitingForIncomingProduce() {
     if (animBoiling) animBoiling->Logic();
-    if (!associatedItem || !associatedItem->effect || !associatedItem->effect->done) return;
+    const auto item = associatedItem.lock();
+    if (!item || !item->effect || !item->effect->done) return;
     if (!productionCounter) productionCounter = std::make_shared<TAnimation>();
     if (!productionCounter->Active) productionCounter->Init(float(GetCaldronTime()));
     productionCounter->Start();

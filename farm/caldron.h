@@ -33,5 +33,6 @@ public:
 
     int supplyType = -1;
     MVAnimationPtr animBoiling;
-    std::shared_ptr<TItem> associatedItem; // the first good; its landing starts the brew
+    // The first good, owned by the container; its landing starts the brew.
+    std::weak_ptr<TItem> associatedItem;
 };

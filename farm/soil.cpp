@@ -236,7 +236,8 @@ void TSoil::SetCorrectPlantImage() {
 void TSoil::UpdateHarvestPosition() {
     harvestX = sx + 15;
     harvestY = sy + 40;
-    ppy = sy + 15;
+    // The depth a withered plot keeps in its logic, so a loaded one saves as it was.
+    ppy = IsWithered() ? sy - 15 : sy + 15;
     if (rodent) {
         rodent->sx = sx;
         rodent->sy = sy;
