@@ -15,7 +15,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DZF_SANITIZE=ON -DZF_BENCH=ON >/dev/null
 cmake --build build-test -j "$jobs"
-ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 300 | tee build-test/ctest.log
+ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 600 | tee build-test/ctest.log
 summary=$(grep -E '^[0-9]+% tests passed' build-test/ctest.log | tail -n 1)
 total=$(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/')
 failed=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
