@@ -15,6 +15,7 @@
 #include "framework/game.h"
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
+#include "level_ui/level_messages.h"
 #include "level_ui/tutorial.h"
 #include "platform/files.h"
 #include "support/game_harness.h"
@@ -100,12 +101,22 @@ protected:
         x = 5 + 29 * int(o.mx) + 29 * o.tileWidth / 2;
         y = 18 + 27 * int(o.my) + 27 * o.tileHeight / 2;
     }
-    void ClickOn(int type, int column, int row) {
+    void ClickOn(int type, int column, int row, int button = 1) {
         TMapObjectPtr o = Farm().map->GetObjectAtMapPosition(column, row, type);
         ASSERT_TRUE(o) << type;
         int x = 0, y = 0;
         ClickPoint(*o, x, y);
-        h.Click(x, y);
+        h.Click(x, y, button);
+    }
+    void ClickButton(const TButtonPtr& b) {
+        ASSERT_TRUE(b);
+        h.Click(int(b->x + float(b->w) / 2), int(b->y + float(b->h) / 2));
+    }
+    // A seed of the crops menu, opened first unless buying left it open.
+    void PickSeed(const char* seed) {
+        if (!GameGUI->showCropsMenu) ClickButton(GameGUI->btnCrops);
+        h.Ticks(80); // the menu slides up
+        ClickButton(GameGUI->cropsMenu->FindButton(seed));
     }
     // The starting farm's three plots, on row 11.
     std::shared_ptr<TSoil> PlotAt(int column) {
@@ -161,6 +172,14 @@ protected:
         while (ticks < budget && !GamePlay->RoundEndWindow.Active) {
             if (stop && stop()) break;
             Watch();
+            // A hint window holds the farm until its OK is clicked.
+            if (Farm().farmState == TFarmplay::farmStateShowingMessage && LevelMessages->MessageWindow &&
+                LevelMessages->MessageWindow->Active) {
+                h.Ticks(30);
+                ClickButton(LevelMessages->MessageWindow->Menu->FindButton("ok"));
+                ticks += 32;
+                continue;
+            }
             if (!FarmerFree() || Count(Moving) > 0) {
                 h.Ticks(1);
                 ++ticks;
@@ -187,22 +206,36 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowersAndOra
     NewRelaxedGame();
     TickUntilPlaying("001");
     ASSERT_TRUE(PlotAt(7) && PlotAt(7)->plant == plantFlower);
-    // The two empty plots are sown, with the sow pointer: flowers, and
-    // oranges from seeds as the shop sells them.
+    // The two empty plots are sown, with the sow pointer the crops menu
+    // gives: flowers, and oranges from seeds bought in the shop.
     const int seeds = Progress().numCrops[plantFlower];
-    Progress().numCrops[plantOrange] = 15;
-    Farm().player->ToggleSowing(plantFlower);
+    const int oldOranges = Progress().numCrops[plantOrange];
     for (int t = 0; t < 1000 && !FarmerFree(); ++t)
         h.Ticks(1); // her entrance
+    PickSeed("btnFlower");
+    ASSERT_EQ(Farm().player->isShowingPlantPointer, plantFlower);
     ClickOn(objTypeSoil, 9, 11);
     for (int t = 0; t < 2000 && !FarmerFree(); ++t)
-        h.Ticks(1); // the flower sown first
-    Farm().player->TurnOffSowMode();
-    Farm().player->ToggleSowing(plantOrange);
+        h.Ticks(1);                 // the flower sown first
+    ClickOn(objTypeSoil, 9, 11, 2); // a right click puts the seeds away
+    ASSERT_EQ(Farm().player->isShowingPlantPointer, 0);
+    const int moneyBeforeShop = Progress().Score;
+    ClickButton(GameGUI->MainMenu->FindButton("shop"));
+    h.Ticks(10);
+    ASSERT_EQ(Farm().farmState, TFarmplay::farmStateShop);
+    ClickButton(GamePlay->FarmShop.MenuCrops->FindButton("shoporange"));
+    ASSERT_GT(Progress().numCrops[plantOrange], oldOranges) << "the seeds bought";
+    EXPECT_LT(Progress().Score, moneyBeforeShop) << "and paid";
+    const int bought = Progress().numCrops[plantOrange];
+    ClickButton(GamePlay->FarmShop.Menu->FindButton("shopclose"));
+    h.Ticks(10);
+    ASSERT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
+    PickSeed("btnOrange");
+    ASSERT_EQ(Farm().player->isShowingPlantPointer, plantOrange);
     ClickOn(objTypeSoil, 11, 11);
-    Farm().player->TurnOffSowMode();
+    ClickOn(objTypeSoil, 11, 11, 2);
     EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 1);
-    EXPECT_EQ(Progress().numCrops[plantOrange], 14);
+    EXPECT_EQ(Progress().numCrops[plantOrange], bought - 1);
     EXPECT_TRUE(PlotAt(9)->sowAnim && PlotAt(11)->sowAnim);
     const int flowerPrice = Farm().GetScoreForItem(1, 0, 0);
     const int orangePrice = Farm().GetScoreForItem(2, 0, 0);
@@ -243,7 +276,7 @@ TEST_F(LevelWin, TheFirstRelaxedLevelIsWonByHarvestingAndDeliveringFlowersAndOra
     }();
 
     ContinueSavedGame(saved.Bytes());
-    EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 2) << "the saved seeds, not a new farm's";
+    EXPECT_EQ(Progress().numCrops[plantFlower], seeds - 1) << "the saved seeds, not a new farm's";
     // Straight after loading, the sections save the same bytes.
     plat::ByteWriter again;
     CurrentSaveData->savegame->SaveGameplay(again);
