@@ -17,6 +17,7 @@
 #include "framework/game.h"
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
+#include "level_ui/game_menu.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/round_start_window.h"
 #include "level_ui/shop.h"
@@ -224,8 +225,23 @@ TEST_F(TutorialWalkthrough, ANewNormalGameFollowsTheLessonThroughBothLevels) {
         h.Ticks(1);
     ClickButton(GamePlay->RoundStartWindow.Menu->FindButton("start"));
     EXPECT_FALSE(GamePlay->RoundStartWindow.Active);
-    for (int n : {39, 40, 41, 42, 43})
-        UntilStep(n, 20000);
+    // A hint that opens meanwhile is read and closed, as a player does.
+    for (int n : {39, 40, 41, 42, 43}) {
+        for (int i = 0; i < 20000 && Step() != n; ++i) {
+            if (TMessageWindow* hint = LevelMessages->MessageWindow.get(); hint && hint->Active)
+                ClickButton(hint->Menu->FindButton("ok"));
+            // The Escape above opened the pause menu; "resume" shuts it once it stands.
+            if (GameGUI->gameMenu && GameGUI->gameMenu->Active && i % 200 == 199)
+                ClickButton(GameGUI->gameMenu->Menu->FindButton("resume"));
+            h.Ticks(1);
+        }
+        ASSERT_EQ(Step(), n) << "farm state " << Farm().farmState << ", shop " << GamePlay->FarmShop.Active
+                             << ", menu " << (GameGUI->gameMenu ? GameGUI->gameMenu->Active : -1)
+                             << ", active " << T().Active() << ", wait "
+                             << (T().WaitCheckAnimation ? T().WaitCheckAnimation->Active : -1)
+                             << ", finished " << (T().FinishedActionAnimation ? 1 : 0) << ", screen "
+                             << (Game->CurrentTScreen == GameScreenBase) << ", state " << GamePlay->gameState;
+    }
     EXPECT_LT(Game->MusicVolume, 90);
     ASSERT_TRUE(Until([&] { return Step() == 0; }, 1000));
     EXPECT_EQ(Game->MusicVolume, 90) << "the music is back";
