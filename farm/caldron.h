@@ -25,11 +25,11 @@ public:
     // or 1-13; a cauldron saved while the goods flew in loads idle.
     void Load(plat::ByteReader& stream) override;
 
-    virtual void LogicIdle();
+    void LogicIdle() override;
     virtual void LogicWaitingForIncomingProduce();
     // Brewing time in ms by the goods' product code.
     virtual int GetCaldronTime();
-    virtual void LogicProducing();
+    void LogicProducing() override;
 
     int supplyType = -1;
     MVAnimationPtr animBoiling;
