@@ -3,6 +3,8 @@
 #include "core/mouse_clicks.h"
 #include "framework/game.h"
 #include "framework/text_lines.h"
+#include "platform/audio.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -116,4 +118,24 @@ int MouseOverObject(const TSprite* sprite) {
     if (!sprite) return 0;
     return MouseInBox(int(sprite->x), int(sprite->y), int(sprite->x + float(sprite->w)),
                       int(sprite->y + float(sprite->h)));
+}
+
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
+    for (unsigned char c : name)
+        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
+std::shared_ptr<TGameSound> LoadVoiceOver(const std::string& file) {
+    if (!IsBareFileName(file)) return nullptr;
+    const std::string folder = Game ? Game->SpeechPath : std::string();
+    const auto path = plat::FindFileNoCase(folder, file);
+    const auto bytes = path ? plat::ReadFileBytes(*path) : std::nullopt;
+    plat::SoundPtr sound = bytes ? plat::LoadSound(*bytes, false) : nullptr;
+    if (!sound) return nullptr;
+    auto voice = std::make_shared<TGameSound>();
+    voice->key = file;
+    voice->sound = std::move(sound);
+    return voice;
 }

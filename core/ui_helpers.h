@@ -5,6 +5,7 @@
 #include "framework/bitmap_font.h"
 #include "framework/menu.h"
 
+#include <memory>
 #include <string>
 
 // --- Menu buttons ----------------------------------------------------------------
@@ -52,3 +53,10 @@ int MouseInRect(int x1, int y1, int x2, int y2);
 int MouseInBox(int x1, int y1, int x2, int y2);
 // MouseInBox over the sprite's position and size; 0 for none.
 int MouseOverObject(const TSprite* sprite);
+
+// A name from a script becomes a path: only a bare file name is taken (none
+// of "/", "\\", ":", "..", or control characters).
+bool IsBareFileName(const std::string& name);
+// The voice-over of that name in the speech folder; null when the name is
+// refused or no such sound loads.
+std::shared_ptr<TGameSound> LoadVoiceOver(const std::string& file);

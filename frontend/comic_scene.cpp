@@ -53,15 +53,6 @@ void DrawCatalogue(const MVImagePtr& entry, float x, float y) {
     if (entry) entry->Draw(x, y);
 }
 
-// A name straight from a script becomes a path: only a bare file name of
-// the speech folder is taken.
-bool IsBareFileName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
-    return true;
-}
-
 int BubbleHeightForLines(size_t lines) {
     switch (lines) {
     case 1:
@@ -112,18 +103,10 @@ void TTalkBubble::Init(const std::string& text, float x, float y, TBitmapFontPtr
     SizeY = height;
     VoFile = voFile;
     if (!VoFile.empty()) {
-        const std::string folder = Game ? Game->SpeechPath : std::string();
-        std::optional<std::vector<uint8_t>> bytes;
-        if (IsBareFileName(VoFile))
-            if (auto path = plat::FindFileNoCase(folder, VoFile)) bytes = plat::ReadFileBytes(*path);
-        plat::SoundPtr sound = bytes ? plat::LoadSound(*bytes, false) : nullptr;
-        if (sound) {
-            VoSound = std::make_shared<TGameSound>();
-            VoSound->key = VoFile;
-            VoSound->sound = std::move(sound);
-        } else {
-            std::fprintf(stderr, "comic strip: no voice-over '%s' in %s\n", VoFile.c_str(), folder.c_str());
-        }
+        VoSound = LoadVoiceOver(VoFile);
+        if (!VoSound)
+            std::fprintf(stderr, "comic strip: no voice-over '%s' in %s\n", VoFile.c_str(),
+                         Game ? Game->SpeechPath.c_str() : "");
     }
     if (BitmapFont && SizeX != 0) {
         const std::vector<std::string> lines = SplitTextLines(Text);

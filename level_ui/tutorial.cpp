@@ -29,15 +29,6 @@ constexpr int kArrowBobMs = 1000;
 constexpr float kArrowBob = 15;
 constexpr int kFadeMs = 500;
 
-// A name from the script becomes a path below the speech folder: only a
-// plain file name is taken.
-bool IsPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name.find("..") != std::string::npos) return false;
-    for (unsigned char c : name)
-        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':') return false;
-    return true;
-}
-
 float TileW() {
     return GameImages ? float(gui::ImageW(GameImages->bubbleTop)) : 0;
 }
@@ -154,18 +145,11 @@ void TTutorialBubble::Logic() {
     FadeAnimation.reset();
     if (FadeType == 0) {
         if (!VoSound && !VoFile.empty() && !VoMissing) {
-            const std::string folder = Game ? Game->SpeechPath : std::string();
-            std::optional<std::vector<uint8_t>> bytes;
-            if (IsPlainFileName(VoFile))
-                if (auto path = plat::FindFileNoCase(folder, VoFile)) bytes = plat::ReadFileBytes(*path);
-            plat::SoundPtr sound = bytes ? plat::LoadSound(*bytes, false) : nullptr;
-            if (sound) {
-                VoSound = std::make_shared<TGameSound>();
-                VoSound->key = VoFile;
-                VoSound->sound = std::move(sound);
-            } else {
+            VoSound = LoadVoiceOver(VoFile);
+            if (!VoSound) {
                 VoMissing = 1;
-                std::fprintf(stderr, "tutorial: no voice-over '%s' in %s\n", VoFile.c_str(), folder.c_str());
+                std::fprintf(stderr, "tutorial: no voice-over '%s' in %s\n", VoFile.c_str(),
+                             Game ? Game->SpeechPath.c_str() : "");
             }
         }
         if (VoSound && !HasPlayedVo && Game) Game->SpeechPlay(VoSound->sound);
