@@ -66,9 +66,23 @@ struct PixelBlend {
 // lanes. Gives the very pixels PixelBlend gives.
 template <bool Light>
 struct Avx2Blend {
-    __m256i k, alphaOf, keep, whole, darkens;
+    __m256i k, alphaOf, keep, whole;
+    // The steps of a sprite: from a run's first pixel to each of eight, and
+    // on by eight.
+    __m256i laneU, laneV, stepU, stepV, stride;
+    bool along;
 
-    __attribute__((target("avx2"))) explicit Avx2Blend(const Blender& b) {
+    __attribute__((target("avx2"))) Avx2Blend(const Blender& b, int32_t du, int32_t dv, int32_t texelStride) {
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        laneU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(du));
+        laneV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(dv));
+        stepU = _mm256_set1_epi32(int32_t(uint32_t(du) * 8u));
+        stepV = _mm256_set1_epi32(int32_t(uint32_t(dv) * 8u));
+        stride = _mm256_set1_epi32(texelStride);
+        // Along one texel row, at most two texels a pixel: eight pixels read
+        // from sixteen texels in a row, placed by permutes (the frames are
+        // padded for the read past a row's end).
+        along = dv == 0 && du > 0 && du <= 2 << 16;
         k = _mm256_setr_epi16(short(b.k[0]), short(b.k[1]), short(b.k[2]), short(b.k[3]), short(b.k[0]),
                               short(b.k[1]), short(b.k[2]), short(b.k[3]), short(b.k[0]), short(b.k[1]),
                               short(b.k[2]), short(b.k[3]), short(b.k[0]), short(b.k[1]), short(b.k[2]),
@@ -80,25 +94,15 @@ struct Avx2Blend {
                                    a1, a0, a1, a0, a1, c0, c1, c0, c1, c0, c1, c0, c1);
         keep = _mm256_set1_epi32(int(b.keep));
         whole = _mm256_set1_epi16(short(b.whole));
-        darkens = _mm256_set1_epi16(short(b.whole == 255 ? -1 : 0));
     }
 
     __attribute__((target("avx2"))) void operator()(uint32_t* dst, int n, Walk w) const {
         const __m256i half = _mm256_set1_epi16(128);
         const __m256i zero = _mm256_setzero_si256();
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        __m256i u =
-            _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.du)));
-        __m256i v =
-            _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(w.dv)));
-        const __m256i stepU = _mm256_set1_epi32(int32_t(uint32_t(w.du) * 8u));
-        const __m256i stepV = _mm256_set1_epi32(int32_t(uint32_t(w.dv) * 8u));
-        const __m256i stride = _mm256_set1_epi32(w.stride);
+        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(w.u), laneU);
+        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(w.v), laneV);
         const int* texels = reinterpret_cast<const int*>(w.texels);
-        // Along one texel row, at most two texels a pixel: eight pixels read
-        // from sixteen texels in a row, placed by permutes (the frames are
-        // padded for the read past a row's end).
-        const bool along = w.dv == 0 && w.du > 0 && w.du <= 2 << 16;
         const int* rowTexels = texels + (w.v >> 16) * w.stride;
         const __m256i seven = _mm256_set1_epi32(7);
         int32_t first = w.u;
@@ -113,7 +117,7 @@ struct Avx2Blend {
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
                 const __m256i high = _mm256_permutevar8x32_epi32(
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + 8)), at);
-                t = _mm256_and_si256(mask, _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, seven)));
+                t = _mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(at, seven)); // past n: not stored
             } else {
                 const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v, 16), stride),
                                                        _mm256_srai_epi32(u, 16));
@@ -131,19 +135,17 @@ struct Avx2Blend {
             if constexpr (Light) {
                 out = _mm256_adds_epu8(d, _mm256_packus_epi16(sl, sh));
             } else {
-                // (whole - alpha), plus one under alpha 0 where whole is 255.
-                const __m256i al = _mm256_shuffle_epi8(sl, alphaOf), ah = _mm256_shuffle_epi8(sh, alphaOf);
-                const __m256i il = _mm256_sub_epi16(_mm256_sub_epi16(whole, al),
-                                                    _mm256_and_si256(darkens, _mm256_cmpeq_epi16(al, zero)));
-                const __m256i ih = _mm256_sub_epi16(_mm256_sub_epi16(whole, ah),
-                                                    _mm256_and_si256(darkens, _mm256_cmpeq_epi16(ah, zero)));
+                const __m256i il = _mm256_sub_epi16(whole, _mm256_shuffle_epi8(sl, alphaOf));
+                const __m256i ih = _mm256_sub_epi16(whole, _mm256_shuffle_epi8(sh, alphaOf));
                 const __m256i ol = _mm256_add_epi16(
                     sl, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), il), 8));
                 const __m256i oh = _mm256_add_epi16(
                     sh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ih), 8));
                 out = _mm256_packus_epi16(ol, oh);
             }
-            out = _mm256_or_si256(_mm256_andnot_si256(keep, out), _mm256_and_si256(keep, d));
+            // The kept byte, and whole pixels under clear texels (which a
+            // whole of 255 would darken), stay as they were.
+            out = _mm256_blendv_epi8(out, d, _mm256_or_si256(keep, _mm256_cmpeq_epi32(t, zero)));
             _mm256_maskstore_epi32(row, mask, out);
         }
     }
@@ -157,7 +159,7 @@ bool HasAvx2() {
 
 // The first k >= 0 with s + k * d >= t (d > 0, rd about 1 / d), or past
 // when that is further.
-int64_t FirstAtLeast(int64_t s, int64_t d, double rd, int64_t t, int64_t past) {
+[[gnu::always_inline]] inline int64_t FirstAtLeast(int64_t s, int64_t d, double rd, int64_t t, int64_t past) {
     if (s >= t) return 0;
     const double guess = double(t - s) * rd;
     if (guess >= double(past)) return past;
@@ -170,7 +172,7 @@ int64_t FirstAtLeast(int64_t s, int64_t d, double rd, int64_t t, int64_t past) {
 }
 
 // Narrows [lo, hi) to the steps k with 0 <= s + k * d < m; rd is 1 / |d|.
-void Narrow(int64_t s, int64_t d, double rd, int64_t m, int& lo, int& hi) {
+[[gnu::always_inline]] inline void Narrow(int64_t s, int64_t d, double rd, int64_t m, int& lo, int& hi) {
     int64_t a = 0, b = 0;
     if (d == 0) {
         if (s >= 0 && s < m) return;
@@ -186,7 +188,7 @@ void Narrow(int64_t s, int64_t d, double rd, int64_t m, int& lo, int& hi) {
 }
 
 // To 16.16 fixed point, rounded half away from zero.
-int32_t Fixed(double x) {
+[[gnu::always_inline]] inline int32_t Fixed(double x) {
     const double f = std::clamp(x * 65536.0, -2e9, 2e9);
     return int32_t(f >= 0 ? f + 0.5 : f - 0.5);
 }
@@ -211,8 +213,9 @@ template <class Blend>
 [[gnu::always_inline]] inline void WalkRows(const SpriteRows& r, const Blend& blend) {
     const RasterTarget& target = *r.target;
     double ur = r.u, vr = r.v;
+    const int32_t uUpright = Fixed(ur); // the same on every row
     for (int y = r.y0; y < r.y1; ++y, ur += r.duy, vr += r.dvy) {
-        const int32_t u0 = Fixed(ur), v0 = Fixed(vr);
+        const int32_t u0 = r.upright ? uUpright : Fixed(ur), v0 = Fixed(vr);
         int lo = 0, hi = r.x1 - r.x0;
         if (r.upright) {
             // One texel row: only its columns of this level.
@@ -242,7 +245,7 @@ void DrawRows(const SpriteRows& rows, const Blender& b) {
 #ifdef ZF_SPRITE_AVX2
 template <bool Light>
 __attribute__((target("avx2"))) void DrawRowsAvx2(const SpriteRows& rows, const Blender& b) {
-    const Avx2Blend<Light> blend(b);
+    const Avx2Blend<Light> blend(b, rows.du, rows.dv, rows.stride);
     WalkRows(rows, blend);
 }
 #endif

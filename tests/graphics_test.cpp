@@ -439,7 +439,8 @@ TEST(SpriteRaster, MatchesAPlainModelAndTheWidePathGivesThePixelsOfThePlainOne) 
         {60, 20, 1, 90, 1, 255, 255, 255, true},       {70.6f, 60.2f, 0.8f, 200, 0.3f, 255, 120, 60, true},
         {50, 40, -1.5f, 0, 1, 255, 255, 255, false},   {48, 40, 3.5f, 0, 0.03f, 255, 255, 255, false},
         {48, 40, 3.2f, 0, 0.05f, 255, 230, 200, true}, {2, 78, 1.2f, 15, 1, 255, 255, 255, false},
-        {90, 4, 0.25f, 0, 0.7f, 200, 200, 255, true},  {48, 40, 5, 180, 0.9f, 255, 255, 255, false},
+        {90, 4, 0.25f, 0, 0.7f, 200, 200, 255, true},  {52, 38, 1.4f, 47, 1, 255, 255, 255, false},
+        {48, 40, 5, 180, 0.9f, 255, 255, 255, false},
     };
     for (const plat::PixelLayout layout : {plat::PixelLayout{16, 8, 0}, plat::PixelLayout{0, 8, 16}}) {
         const plat::RasterPixels pixels(strip, kTw, kTh, 2, layout);
