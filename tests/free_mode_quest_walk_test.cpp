@@ -10,6 +10,7 @@
 #include "core/profile.h"
 #include "core/save_data.h"
 #include "core/screens.h"
+#include "core/text_format.h"
 #include "core/trophies.h"
 #include "farm/container.h"
 #include "farm/farm_map.h"
@@ -132,7 +133,7 @@ void OpenShopAt(GameHarness& h, const char* page) {
 // A maker bought and set down with its middle at a point of the field.
 void BuyAndPlace(GameHarness& h, const char* button, int type, ScreenPoint at) {
     const int before = Farm().map->GetObjectCount(type);
-    OpenShopAt(h, "shopmakers");
+    ASSERT_NO_FATAL_FAILURE(OpenShopAt(h, "shopmakers"));
     ClickButton(h, GamePlay->FarmShop.MenuMakers->FindButton(button));
     ASSERT_EQ(Farm().farmState, TFarmplay::farmStateMovingObjects) << button;
     h.MoveMouse(at.x, at.y);
@@ -150,9 +151,10 @@ void BuyAndPlace(GameHarness& h, const char* button, int type, ScreenPoint at) {
 void GrowAFlower(GameHarness& h) {
     TGameProgress& progress = *CurrentGameProgress();
     const int money = progress.Score;
-    BuyAndPlace(h, "shopcrates", objTypeCrates, {760, 480});
-    BuyAndPlace(h, "shopwell", objTypeWell, {150, 480});
-    EXPECT_EQ(progress.Score, money - TFarmShop::PRICE_MACHINE_CRATES - TFarmShop::PRICE_MACHINE_WELL);
+    ASSERT_NO_FATAL_FAILURE(BuyAndPlace(h, "shopcrates", objTypeCrates, {760, 480}));
+    ASSERT_NO_FATAL_FAILURE(BuyAndPlace(h, "shopwell", objTypeWell, {150, 480}));
+    const int makers = TFarmShop::PRICE_MACHINE_CRATES + TFarmShop::PRICE_MACHINE_WELL;
+    EXPECT_EQ(progress.Score, money - makers);
 
     ClickButton(h, GameGUI->MainMenu->FindButton("shovel"));
     ClickTile(h, 10, 17);
@@ -162,9 +164,10 @@ void GrowAFlower(GameHarness& h) {
     ASSERT_TRUE(TickUntil(h, [&] { return !plot->IsBeingDug() && FarmerIdle(); }));
 
     const int seeds = progress.numCrops[1];
-    OpenShopAt(h, "shopseeds");
+    ASSERT_NO_FATAL_FAILURE(OpenShopAt(h, "shopseeds"));
     ClickButton(h, GamePlay->FarmShop.MenuCrops->FindButton("shopflowers"));
     EXPECT_GT(progress.numCrops[1], seeds);
+    EXPECT_EQ(progress.Score, money - makers - TFarmShop::PRICE_CROP_FLOWER);
     ClickButton(h, GamePlay->FarmShop.Menu->FindButton("shopclose"));
     ASSERT_FALSE(GamePlay->FarmShop.Active);
 
@@ -176,16 +179,17 @@ void GrowAFlower(GameHarness& h) {
     ASSERT_TRUE(TickUntil(h, [&] { return plot->plant == 1 && FarmerIdle(); })) << "the flower is sown";
     EXPECT_EQ(progress.numCrops[1], 14);
 
+    // The plot asks for water with its sign below the warning level.
+    const auto ripe = [&] { return plot->IsRipe(); };
     int waterings = 0;
-    for (int i = 0; i < 40 && !plot->IsRipe(); ++i) {
+    for (int i = 0; i < 40 && !ripe(); ++i) {
         const bool asks = plot->waterLevel && plot->waterLevel->GetRatio() < TSoil::CHECK_WATER_LEVEL_WARNING;
         if (asks && FarmerIdle()) {
             ClickObject(h, *FirstOf(objTypeWell));
             ClickObject(h, *plot);
             ++waterings;
         }
-        TickUntil(
-            h, [&] { return plot->IsRipe(); }, 500);
+        TickUntil(h, ripe, 500);
     }
     ASSERT_TRUE(plot->IsRipe()) << "watered " << waterings << " times";
 
@@ -242,7 +246,7 @@ TEST(FreeModeQuests, AQuestTakenDeliveredFinishedRankedAndContinuedAfterSigterm)
     ClickButton(h, GameTitleScreen->Menu->FindButton("play"));
     h.Ticks(200);
     ClickButton(h, GameTitleScreen->btnFreemode);
-    ReachFarm(h);
+    ASSERT_NO_FATAL_FAILURE(ReachFarm(h));
     ASSERT_EQ(CurrentSaveData->gameType, GameModeFree);
 
     // The plank shows the calendar until a quest is taken.
@@ -250,7 +254,7 @@ TEST(FreeModeQuests, AQuestTakenDeliveredFinishedRankedAndContinuedAfterSigterm)
     EXPECT_TRUE(Has(log, "clockFreemode"));
     EXPECT_FALSE(Has(log, "fieldPlankFree"));
 
-    TakeAQuest(h, true);
+    ASSERT_NO_FATAL_FAILURE(TakeAQuest(h, true));
     const TQuest& quest = *Side().quest;
     for (int i = 6; i < TQuest::NumGoods; ++i)
         EXPECT_EQ(quest.numGoods[size_t(i)].count, 0) << i << ": the free farm is a lone barn, crops only";
@@ -264,7 +268,7 @@ TEST(FreeModeQuests, AQuestTakenDeliveredFinishedRankedAndContinuedAfterSigterm)
 
     // The flower grown as a player does, taken to the barn: its line drops
     // and the money stays.
-    GrowAFlower(h);
+    ASSERT_NO_FATAL_FAILURE(GrowAFlower(h));
     ASSERT_EQ(Side().questState, TSideQuest::questStatePlayingQuest) << "the clock still runs";
     const int money = CurrentGameProgress()->Score;
     const int before = quest.numGoods[0].count;
@@ -299,6 +303,9 @@ TEST(FreeModeQuests, AQuestTakenDeliveredFinishedRankedAndContinuedAfterSigterm)
     h.Ticks(100);
     GameGUI->FlushScore();
     EXPECT_EQ(CurrentGameProgress()->Score, money + quest.payment + bonus);
+    log = OneFrame(h);
+    for (int sum : {quest.payment, bonus, quest.payment + bonus})
+        EXPECT_TRUE(Has(log, "text:" + FormatMoney(sum))) << sum;
     ASSERT_TRUE(h.SaveFrame(OutDir() + "/quest_completed.png"));
     ClickButton(h, Side().btnOK);
     EXPECT_EQ(Side().questState, TSideQuest::questStateWaitForNewQuest);
