@@ -187,6 +187,22 @@ TEST_F(MagicGame, TheSpellBookCastsACloudThatWatersThePlotsAndThePlantsSpellRipe
     EXPECT_EQ(Book().Active, 0);
     for (int column : {7, 9, 11})
         EXPECT_TRUE(PlotAt(column)->IsRipe()) << column;
+    // Each ripened plot sparkles while the spell's animation plays out.
+    const auto sparkles = [&] {
+        std::vector<std::pair<float, float>> at;
+        for (const TEffectPtr& e : GamePlay->effectHandler->effects)
+            if (e->effecttype == TEffectHandler::effectTypePlantGrow) at.emplace_back(e->sx, e->sy);
+        return at;
+    };
+    h.Ticks(100);
+    const auto shown = sparkles();
+    EXPECT_EQ(shown.size(), 3u);
+    for (int column : {7, 9, 11})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::pair(PlotAt(column)->sx, PlotAt(column)->sy)),
+                  1)
+            << column;
+    Snapshot("farm_plants_spell_sparkle");
+    EXPECT_LT(TicksUntil([&] { return sparkles().empty(); }, 1000), 160) << "gone after its 1250 ms";
 }
 
 TEST_F(MagicGame, AFedHenLaysEggsThatSheTakesAndTheCauldronBrewsABigFlower) {
