@@ -417,10 +417,12 @@ TEST_F(SpellBook, CloseEscapeAndCastsActUnlessASpellIsLanding) {
         const char* what;
         Input input;
         bool landing;
+        int magic = 6;
     };
     const Case cases[] = {
         {"close", Close, false},
         {"Escape", Escape, false},
+        {"Escape with no spell learnt", Escape, false, 0},
         {"cloud cast", Cast, false},
         {"close while landing", Close, true},
         {"Escape while landing", Escape, true},
@@ -430,7 +432,7 @@ TEST_F(SpellBook, CloseEscapeAndCastsActUnlessASpellIsLanding) {
         SCOPED_TRACE(c.what);
         Player().TurnOffSpellPointer();
         Spells().activeSpell = 0;
-        Open(6, 1);
+        Open(c.magic, 1);
         Spells().readyForNewSpell = c.landing ? 0 : 1;
         switch (c.input) {
         case Close:
