@@ -18,7 +18,9 @@ int AlphaShift(const PixelLayout& l) {
 
 // What one sprite does to the premultiplied texels: a factor of 0..256 per
 // byte of the pixel (its colour times its alpha, and its alpha), and the byte
-// of the target that is kept. What lies below keeps (whole - alpha) / 256 of
+// of the target that is kept. Products are cut down, not rounded, as SDL's
+// own blending does, so that many layers of light add up as they do there.
+// What lies below keeps (whole - alpha) / 256 of
 // itself, all of it under alpha 0: whole is 255 for an untinted, unfaded
 // sprite, as SDL's own blending of such a copy darkens a little, else 256.
 struct Blender {
@@ -48,7 +50,7 @@ struct PixelBlend {
             const uint32_t d = dst[i];
             unsigned s[4];
             for (int c = 0; c < 4; ++c)
-                s[c] = (((t >> (8 * c)) & 255u) * b.k[c] + 128u) >> 8;
+                s[c] = (((t >> (8 * c)) & 255u) * b.k[c]) >> 8;
             uint32_t out = 0;
             for (int c = 0; c < 4; ++c) {
                 const unsigned dc = (d >> (8 * c)) & 255u;
@@ -97,7 +99,6 @@ struct Avx2Blend {
     }
 
     __attribute__((target("avx2"))) void operator()(uint32_t* dst, int n, Walk w) const {
-        const __m256i half = _mm256_set1_epi16(128);
         const __m256i zero = _mm256_setzero_si256();
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
         __m256i u = _mm256_add_epi32(_mm256_set1_epi32(w.u), laneU);
@@ -127,10 +128,8 @@ struct Avx2Blend {
             v = _mm256_add_epi32(v, stepV);
             int* row = reinterpret_cast<int*>(dst + i);
             const __m256i d = _mm256_maskload_epi32(row, mask);
-            const __m256i sl = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), k), half), 8);
-            const __m256i sh = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), k), half), 8);
+            const __m256i sl = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), k), 8);
+            const __m256i sh = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), k), 8);
             __m256i out;
             if constexpr (Light) {
                 out = _mm256_adds_epu8(d, _mm256_packus_epi16(sl, sh));
@@ -271,7 +270,7 @@ RasterPixels::RasterPixels(const Pixmap& strip, int frameW, int frameH, int fram
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = strip.At(x, y);
             const uint32_t a = p[3];
-            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+            auto pre = [a](uint32_t c) { return c * a / 255; };
             texels[size_t(y) * size_t(width) + size_t(x)] =
                 pre(p[0]) << into.rShift | pre(p[1]) << into.gShift | pre(p[2]) << into.bShift | a << as;
         }
@@ -333,10 +332,10 @@ void RasteriseSprites(const RasterTarget& target, const RasterPixels& source, in
         b.k[b.alphaByte] = uint16_t(fa);
         b.whole = sp.r == 255 && sp.g == 255 && sp.b == 255 && alpha8 == 255 ? 255 : 256;
         if (light && lit == 0) continue;
-        // A texel changes a pixel only with alpha * fa of at least 128: the
+        // A texel changes a pixel only with alpha * fa of at least 256: the
         // fainter ones are skipped by the rows' spans of this level.
         const int level =
-            std::min(RasterPixels::kLevels - 1, int(std::bit_width(unsigned((127 + fa) / fa))) - 1);
+            std::min(RasterPixels::kLevels - 1, int(std::bit_width(unsigned((255 + fa) / fa))) - 1);
         const int16_t* rowSpans = source.Spans(frame, level);
 
         // Screen = t + R(S(local - handle)); local = handle + S^-1 R^-1 (screen - t).
