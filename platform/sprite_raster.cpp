@@ -106,14 +106,16 @@ struct Avx2Blend {
         const int* texels = reinterpret_cast<const int*>(w.texels);
         const int* rowTexels = texels + (w.v >> 16) * w.stride;
         const __m256i seven = _mm256_set1_epi32(7);
-        int32_t first = w.u;
-        for (int i = 0; i < n; i += 8, first += int32_t(uint32_t(w.du) * 8u)) {
+        // Lane 0's place, wrapping as the lanes do past the run's end.
+        uint32_t first = uint32_t(w.u);
+        for (int i = 0; i < n; i += 8, first += uint32_t(w.du) * 8u) {
             const int left = n - i;
             const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
             __m256i t;
             if (along) {
-                const int* from = rowTexels + (first >> 16);
-                const __m256i at = _mm256_sub_epi32(_mm256_srai_epi32(u, 16), _mm256_set1_epi32(first >> 16));
+                const int column = int32_t(first) >> 16;
+                const int* from = rowTexels + column;
+                const __m256i at = _mm256_sub_epi32(_mm256_srai_epi32(u, 16), _mm256_set1_epi32(column));
                 const __m256i low = _mm256_permutevar8x32_epi32(
                     _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), at);
                 const __m256i high = _mm256_permutevar8x32_epi32(
