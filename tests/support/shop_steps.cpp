@@ -117,6 +117,11 @@ void ClickButtonOf(GameHarness& h, const TButton& b) {
     h.Click(int(b.x) + b.w / 2, int(b.y) + b.h / 2);
 }
 
+void ClickMapObject(GameHarness& h, const TMapObject& o) {
+    // Tiles of 29 by 27 pixels from (5, 18).
+    h.Click(5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, 18 + 27 * int(o.my) + 27 * o.tileHeight / 2);
+}
+
 void TypeText(GameHarness& h, const std::string& text) {
     for (char c : text) {
         plat::InjectText(std::string(1, c));
