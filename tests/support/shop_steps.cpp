@@ -14,6 +14,7 @@
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
 #include "platform/input.h"
+#include "support/screen_points.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,12 +115,13 @@ std::string Situation() {
 } // namespace
 
 void ClickButtonOf(GameHarness& h, const TButton& b) {
-    h.Click(int(b.x) + b.w / 2, int(b.y) + b.h / 2);
+    const ScreenPoint p = ButtonPoint(b);
+    h.Click(p.x, p.y);
 }
 
 void ClickMapObject(GameHarness& h, const TMapObject& o) {
-    // Tiles of 29 by 27 pixels from (5, 18).
-    h.Click(5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, 18 + 27 * int(o.my) + 27 * o.tileHeight / 2);
+    const ScreenPoint p = ObjectPoint(o);
+    h.Click(p.x, p.y);
 }
 
 void TypeText(GameHarness& h, const std::string& text) {
