@@ -147,6 +147,8 @@ TEST_F(CowLevel, AMilkCanFromABoughtCowReachesTheCustomerWhoWantsMilk) {
     const int milkOwed = milkLine->Count;
     const int milkGoal = CurrentLevelProgress()->GoalLeft(contents2MilkCan);
 
+    ASSERT_TRUE(ObjectsOf<TCow>(objTypeCow).empty()) << "the starting farm has no cow";
+
     // The cow, bought on the animals page, follows the pointer and is paid when placed.
     const int money = Progress().Score;
     ASSERT_TRUE(OpenShop(h));
