@@ -26,6 +26,7 @@
 #include "level_ui/shop.h"
 #include "level_ui/tutorial.h"
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
@@ -427,6 +428,7 @@ TEST_F(TutorialWalkthrough, EachVoicePlaysOncePausesUnderTheMenuAndTheTitleScree
 // (ZF_UPDATE_GOLDEN=1 writes them and the saved-game fuzz target's seed).
 TEST_F(TutorialWalkthrough, AGameSavedAtMessageTwelveKeepsItsLessonAndHintsByteForByte) {
     using namespace saved_game;
+    plat::SeedRnd(12345); // the same game whatever ran before in this process
     NewGame(GameModeNormal);
     TickUntilLevel("001");
     UntilStep(3);
