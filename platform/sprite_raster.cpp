@@ -20,9 +20,9 @@ int AlphaShift(const PixelLayout& l) {
 // byte of the pixel (its colour times its alpha, and its alpha), and the byte
 // of the target that is kept. Products are cut down, not rounded, as SDL's
 // own blending does, so that many layers of light add up as they do there.
-// What lies below keeps (whole - alpha) / 256 of
-// itself, all of it under alpha 0: whole is 255 for an untinted, unfaded
-// sprite, as SDL's own blending of such a copy darkens a little, else 256.
+// What lies below keeps (whole - alpha) / 256 of itself, all of it under
+// alpha 0: whole is 255 for an untinted, unfaded sprite, as SDL's own
+// blending of such a copy darkens a little, else 256.
 struct Blender {
     uint16_t k[4];
     int alphaByte;
@@ -280,7 +280,7 @@ RasterPixels::RasterPixels(const Pixmap& strip, int frameW, int frameH, int fram
     for (int f = 0; f < frames; ++f) {
         const uint32_t* frame = Frame(f);
         for (int level = 0; level < kLevels; ++level) {
-            int16_t* out = const_cast<int16_t*>(Spans(f, level));
+            int16_t* out = spans.data() + (size_t(f) * kLevels + size_t(level)) * size_t(frameHeight) * 2;
             const uint32_t least = 1u << level;
             for (int y = 0; y < frameHeight; ++y) {
                 const uint32_t* row = frame + size_t(y) * size_t(width);
