@@ -26,9 +26,7 @@
 #include "support/shop_steps.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -105,17 +103,14 @@ protected:
 };
 
 TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCustomer) {
-    TypeKeys(h, "Player");
+    TypeText(h, "Player");
     h.PressKey(plat::vk::Return);
     if (GameTitleScreen->showIntro) h.PressKey(plat::vk::Escape);
     h.Ticks(400);
     ClickButtonOf(h, *GameTitleScreen->Menu->FindButton("play"));
     h.Ticks(200);
     ClickButtonOf(h, *GameTitleScreen->btnRelaxed);
-    const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(PlayOnToLevel(h, "017", 150000));
-    std::printf("walk took %.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 
     // The level: the cat at the barn, one rodent waiting, a feather first.
     const TLevelData& data = *CurrentLevelData();
@@ -159,11 +154,10 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
     ASSERT_EQ(rodent->rodentState, TRodent::rodentStateRunning);
     const std::shared_ptr<TSoil> plot = rodent->targetSoil.lock();
     ASSERT_TRUE(plot);
-    std::printf("rodent to plot %d,%d growth %.2f water %.2f\n", int(plot->mx), int(plot->my),
-                plot->growth->GetRatio(), plot->waterLevel->GetRatio());
     EXPECT_FLOAT_EQ(rodent->sx, -100);
     EXPECT_FLOAT_EQ(rodent->sy, plot->sy);
     EXPECT_FLOAT_EQ(rodent->tx, plot->sx);
+    EXPECT_FLOAT_EQ(rodent->ty, plot->sy);
     float lastX = rodent->sx;
     ASSERT_TRUE(PlayUntil([&] { return rodent->rodentState != TRodent::rodentStateRunning; }, 1000,
                           [&] {
@@ -193,7 +187,6 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
                               }
                               EXPECT_FLOAT_EQ(plot->growth->Counter, stopped);
                           }));
-    std::printf("noticed for %d ticks\n", noticed);
     EXPECT_NEAR(noticed, 200, 2) << "the icon shows for 1000 ms";
 
     // Round the barn, its feet never in the mask, until within 50 pixels the
@@ -217,8 +210,6 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
                                   EXPECT_TRUE(h.SaveFrame(Shot("game_cat_running.png")));
                               }
                           }));
-    std::printf("ran %d ticks detour %d cat %.1f,%.1f rodent %.1f,%.1f\n", running, roundTheBarn, Cat().sx,
-                Cat().sy, rodent->sx, rodent->sy);
     EXPECT_TRUE(roundTheBarn);
     EXPECT_LE(std::fabs(Cat().sx - rodent->sx), 52.0f);
     EXPECT_LE(std::fabs(Cat().sy - rodent->sy), 52.0f);
@@ -247,7 +238,6 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
     TCat::GetCornerPosition(cornerX, cornerY, *barn, Cat().currentBarnCorner);
     EXPECT_FLOAT_EQ(Cat().sx, cornerX);
     EXPECT_FLOAT_EQ(Cat().sy + Cat().collisionModifyY, cornerY);
-    std::printf("cat back at corner %d growth %.2f\n", Cat().currentBarnCorner, plot->growth->GetRatio());
 
     // A peacock from the shop, placed on the grass below the plots.
     const int money = CurrentGameProgress()->Score;
@@ -269,10 +259,12 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
     ASSERT_TRUE(meal);
     EXPECT_EQ(meal->plant, plantFlower);
     ASSERT_TRUE(PlayUntil([&] { return bird->animalState == TPeacock::animalStateEat; }, 20000));
+    const int lives = meal->life;
     int eating = 0;
     ASSERT_TRUE(
         PlayUntil([&] { return bird->animalState != TPeacock::animalStateEat; }, 2000, [&] { ++eating; }));
     EXPECT_NEAR(eating, 1000, 2);
+    EXPECT_EQ(meal->life, lives - 1) << "one harvest eaten";
     // To a free spot, where it asks for water.
     ASSERT_TRUE(PlayUntil([&] { return bird->animalState == TAnimal::animalStateNeedWater; }, 30000));
     EXPECT_FALSE(Map().GetObjectAtScreenPos(int(bird->sx - 10), int(bird->sy + 35), -1, objTypePeacock, -1))
@@ -283,11 +275,6 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
 
     // A bucket from the well, a click on the peacock: it sheds a feather.
     ClickOn(*First(objTypeWell));
-    h.Ticks(5);
-    std::printf("after well click: state %d queue %zu farm %d\n", Farm().player->playerState,
-                Farm().player->queue->items.size(), Farm().farmState);
-    for (const auto& i : Farm().container->items)
-        std::printf("slot %d %d state %d\n", i->contents, i->contents2, i->itemState);
     const auto bucket = [&] {
         for (const auto& item : Farm().container->items)
             if (item->contents == contentsWater && item->itemState == itemStateInContainer) return true;
@@ -297,18 +284,19 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
     ASSERT_TRUE(PlayUntil([&] { return FarmerFree(); }, 2000));
     ClickOn(*bird);
     ASSERT_TRUE(PlayUntil([&] { return bird->animalState == TPeacock::animalStateShedFeather; }, 2000));
+    EXPECT_FALSE(bucket()) << "the bucket went to it";
+    const float shedX = bird->sx, shedY = bird->sy;
     ASSERT_TRUE(PlayUntil([&] { return First(objTypeFeather) != nullptr; }, 600));
     const auto feather = std::dynamic_pointer_cast<TFeather>(First(objTypeFeather));
     ASSERT_TRUE(feather);
+    EXPECT_EQ(int(feather->mx), TFarmplay::ScreenToMapX(int(shedX - 28)));
+    EXPECT_EQ(int(feather->my), TFarmplay::ScreenToMapY(int(shedY + 35)));
     ASSERT_TRUE(PlayUntil(
         [&] {
             return feather->plankAnimation->CurrentPhase == 0 &&
                    feather->plankAnimation->GetRatioInv() > 0.9f;
         },
         3000));
-    std::printf("bird state %d at %.1f,%.1f anim %d drawAfter %d goal %.1f,%.1f\n", bird->animalState,
-                bird->sx, bird->sy, bird->GetCurrentAnimID(),
-                bird->drawAfterObject ? bird->drawAfterObject->objType : -1, bird->goalx, bird->goaly);
     EXPECT_TRUE(h.SaveFrame(Shot("game_glowing_feather.png")));
 
     // Picked up, then delivered by the barn to the first customer.
@@ -325,8 +313,6 @@ TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCusto
     ClickOn(*barn);
     ASSERT_TRUE(PlayUntil([&] { return first->State == TCustomer::customerStateFinished; }, 4000));
     EXPECT_EQ(first->ProductList[0]->Count, 0);
-    std::printf("all took %.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
 }
 
 } // namespace
