@@ -18,6 +18,7 @@
 #include "level_ui/shop.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
+#include "support/screen_points.h"
 
 #include <array>
 #include <cstdio>
@@ -115,12 +116,13 @@ bool FarmPlayer::FarmerBusy() const {
 }
 
 void FarmPlayer::ClickObject(const TMapObject& o) {
-    // The middle of its footprint, where a click finds it.
-    in_.Click(5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, 18 + 27 * int(o.my) + 27 * o.tileHeight / 2);
+    const ScreenPoint p = ObjectPoint(o);
+    in_.Click(p.x, p.y);
 }
 
 void FarmPlayer::ClickButton(const TButtonPtr& b) {
-    in_.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+    const ScreenPoint p = ButtonPoint(*b);
+    in_.Click(p.x, p.y);
 }
 
 bool FarmPlayer::FollowTutorial() {
@@ -260,11 +262,10 @@ bool FarmPlayer::Sow() {
     if (!seed) return false;
     lastAction = "sow";
     if (!GameGUI->showCropsMenu && GameGUI->btnCrops) {
-        in_.Click(int(GameGUI->btnCrops->x) + GameGUI->btnCrops->w / 2,
-                  int(GameGUI->btnCrops->y) + GameGUI->btnCrops->h / 2);
+        ClickButton(GameGUI->btnCrops);
         in_.Wait(25); // the menu slides out
     }
-    in_.Click(int(seed->x) + seed->w / 2, int(seed->y) + seed->h / 2);
+    ClickButton(seed);
     in_.Wait(2);
     ClickObject(*empty);
     in_.Wait(2);
