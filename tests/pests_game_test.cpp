@@ -23,6 +23,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "platform/input.h"
+#include "support/screen_points.h"
 #include "support/shop_steps.h"
 
 #include <algorithm>
@@ -90,11 +91,10 @@ protected:
     // there first so the object under it is the one the click finds.
     void ClickOn(const TMapObject& o, int button = 1) {
         SettleHints();
-        const int x = 5 + 29 * int(o.mx) + 29 * o.tileWidth / 2;
-        const int y = 18 + 27 * int(o.my) + 27 * o.tileHeight / 2;
-        h.MoveMouse(x, y);
+        const ScreenPoint p = ObjectPoint(o);
+        h.MoveMouse(p.x, p.y);
         h.Ticks(2);
-        h.Click(x, y, button);
+        h.Click(p.x, p.y, button);
     }
     std::shared_ptr<TMapObject> First(int type) {
         const auto list = Map().GetObjectList(type);
