@@ -19,7 +19,6 @@
 #include "farm/rodent.h"
 #include "farm/soil.h"
 #include "framework/game.h"
-#include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "platform/input.h"
@@ -103,13 +102,7 @@ protected:
 };
 
 TEST_F(PestsGame, TheCatChasesTheRodentOffAndAPeacockFeatherReachesTheFirstCustomer) {
-    TypeText(h, "Player");
-    h.PressKey(plat::vk::Return);
-    if (GameTitleScreen->showIntro) h.PressKey(plat::vk::Escape);
-    h.Ticks(400);
-    ClickButtonOf(h, *GameTitleScreen->Menu->FindButton("play"));
-    h.Ticks(200);
-    ClickButtonOf(h, *GameTitleScreen->btnRelaxed);
+    NewRelaxedGame(h, "Player");
     ASSERT_TRUE(PlayOnToLevel(h, "017", 150000));
 
     // The level: the cat at the barn, one rodent waiting, a feather first.
