@@ -2,17 +2,23 @@
 
 #include "core/save_data.h"
 #include "core/screens.h"
+#include "farm/animal.h"
+#include "farm/chicken.h"
 #include "farm/container.h"
+#include "farm/cow.h"
 #include "farm/crop_growth.h"
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
+#include "farm/maker.h"
 #include "farm/map_object.h"
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
+#include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
+#include "frontend/trophy_room_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
@@ -51,7 +57,8 @@ bool EmptyBox(const TItem& i) {
     return i.contents == contentsBox && i.contents2 == contents2Empty && i.itemState == itemStateInContainer;
 }
 bool FilledBox(const TItem& i) {
-    return i.contents == contentsBox && i.contents2 != contents2Empty && i.itemState == itemStateInContainer;
+    return (i.contents == contentsBox || i.contents == contentsFinishedSupply) &&
+           i.contents2 != contents2Empty && i.itemState == itemStateInContainer;
 }
 bool WaterBucket(const TItem& i) {
     return i.contents == contentsWater && i.itemState == itemStateInContainer;
@@ -64,7 +71,9 @@ int CarriedProduct(int code) {
     int n = 0;
     if (TContainer* c = Carried())
         for (const auto& item : c->items)
-            if (item && item->contents == contentsBox && item->contents2 == code) ++n;
+            if (item && (item->contents == contentsBox || item->contents == contentsFinishedSupply) &&
+                item->contents2 == code)
+                ++n;
     return n;
 }
 
@@ -73,6 +82,22 @@ int CarriedProduct(int code) {
 int Needed(int code) {
     TLevelProgress* level = CurrentLevelProgress();
     return level ? level->GoalLeft(code) - CarriedProduct(code) : 0;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> ObjectsOf(int type);
+
+// Units of a good worth making now: what the orders want, and the feed of an
+// animal whose product they want.
+int Demand(int code) {
+    int n = Needed(code);
+    if (code == contents2Wheat && Needed(contents2MilkCan) > 0)
+        for (const auto& cow : ObjectsOf<TCow>(objTypeCow))
+            n += std::max(0, TAnimal::cowEatReq - cow->supplyWheat);
+    if (code == contents2Corn && Needed(contents2Eggs) > 0)
+        for (const auto& hen : ObjectsOf<TChicken>(objTypeChicken))
+            n += std::max(0, TChicken::cornPerEggs - hen->supplyCorn);
+    return n;
 }
 
 template <class T>
@@ -144,25 +169,166 @@ bool FarmPlayer::CloseHint() {
     return true;
 }
 
-bool FarmPlayer::BuySeeds(int crop) {
-    static constexpr std::array<const char*, 7> kShopSeeds = {
-        "", "shopflowers", "shoporange", "shopwheat", "shopcorn", "shopstrawberry", "shopwatermelon"};
+namespace {
+
+// The shop button of each crop's seeds, by crop number.
+constexpr std::array<const char*, 7> kShopSeeds = {"",         "shopflowers",    "shoporange",    "shopwheat",
+                                                   "shopcorn", "shopstrawberry", "shopwatermelon"};
+constexpr const char* kShopPages[] = {"shopseeds", "shopanimals", "shopmakers"};
+
+const TFarmShop::Item* ShopItem(const char* button) {
+    for (const auto& item : TFarmShop::Items())
+        if (std::string(item.button) == button) return &item;
+    return nullptr;
+}
+
+// Unlocked, and paid for with this much to spare.
+bool CanBuy(const char* button, int spare) {
+    const TFarmShop::Item* item = ShopItem(button);
+    TGameProgress* progress = CurrentGameProgress();
+    return item && progress && TFarmShop::IsUnlocked(*item) && progress->Score >= item->price + spare;
+}
+
+bool Free(int column, int row, int width, int height, int margin) {
+    TFarmplay* f = Farm();
+    if (!f || !f->map) return false;
+    if (column - margin < 0 || row - margin < 1 || column + width + margin > 35 || row + height + margin > 26)
+        return false;
+    for (int r = row - margin; r < row + height + margin; ++r)
+        for (int c = column - margin; c < column + width + margin; ++c)
+            if (f->map->GetObjectAtMapPosition(c, r, -1)) return false;
+    return true;
+}
+
+} // namespace
+
+bool FarmPlayer::Shop(int page, const char* button) {
     if (!GameGUI || !GameGUI->MainMenu) return false;
     TButtonPtr shop = GameGUI->MainMenu->FindButton("shop");
     if (!shop) return false;
-    lastAction = "buy seeds";
+    lastAction = std::string("shop ") + button;
     ClickButton(shop);
     in_.Wait(20);
     TFarmShop& s = GamePlay->FarmShop;
-    if (!s.Active) return true;
-    if (s.MenuCrops)
-        if (TButtonPtr seeds = s.MenuCrops->FindButton(kShopSeeds[size_t(crop)]); seeds && !seeds->Disabled) {
-            ClickButton(seeds);
+    if (!s.Active) return false;
+    if (s.MenuPages)
+        if (TButtonPtr tab = s.MenuPages->FindButton(kShopPages[page])) {
+            ClickButton(tab);
+            in_.Wait(70); // the page's items pop in
+        }
+    TMenuPtr menu = page == 0 ? s.MenuCrops : page == 1 ? s.MenuAnimals : s.MenuMakers;
+    bool bought = false;
+    if (s.Active && menu)
+        if (TButtonPtr item = menu->FindButton(button); item && !item->Disabled) {
+            ClickButton(item);
             in_.Wait(10);
+            bought = true;
         }
     if (s.Active && s.Menu)
         if (TButtonPtr close = s.Menu->FindButton("shopclose")) ClickButton(close);
     in_.Wait(10);
+    return bought;
+}
+
+bool FarmPlayer::BuySeeds(int crop) {
+    return Shop(0, kShopSeeds[size_t(crop)]);
+}
+
+bool FarmPlayer::PlaceBought() {
+    TFarmplay* f = Farm();
+    if (!f || f->farmState != TFarmplay::farmStateMovingObjects || !f->movedObject ||
+        !f->movedObject->objectReference)
+        return false;
+    const TMapObject& o = *f->movedObject->objectReference;
+    // Far from the barn first, in rows from the bottom right, with room to
+    // walk round it.
+    for (int margin : {1, 0})
+        for (int row = 26 - o.tileHeight - margin; row >= 1 + margin; --row)
+            for (int column = 35 - o.tileWidth - margin; column >= margin; --column) {
+                if (!Free(column, row, o.tileWidth, o.tileHeight, margin)) continue;
+                const int extra = o.objType == objTypePeacock ? -1 : 0;
+                const int x = 5 + 29 * (column + extra + o.tileWidth / 2) + 14;
+                const int y = 18 + 27 * (row + extra + o.tileHeight / 2) + 13;
+                in_.Move(x, y);
+                in_.Wait(1);
+                if (f->crashesWithObject) continue;
+                lastAction = "place";
+                in_.Click(x, y);
+                in_.Wait(5);
+                if (f->farmState != TFarmplay::farmStateMovingObjects) return true;
+            }
+    // Nowhere to put it: give it back unpaid.
+    in_.Click(512, 400, 2);
+    in_.Wait(5);
+    return false;
+}
+
+bool FarmPlayer::BuyWhatOrdersNeed() {
+    if (in_.Tick() < nextShopVisit_) return false;
+    struct Source {
+        int product, objType;
+        const char* button;
+        int page;
+    };
+    static constexpr Source kSources[] = {
+        {contents2Wool, objTypeSheep, "shopsheep", 1},
+        {contents2Feather, objTypePeacock, "shoppeacock", 1},
+        {contents2MilkCan, objTypeCow, "shopcow", 1},
+        {contents2Eggs, objTypeChicken, "shopchicken", 1},
+    };
+    TFarmplay* f = Farm();
+    for (const Source& src : kSources) {
+        if (Needed(src.product) <= 0 || f->map->GetObjectCount(src.objType) > 0 || !CanBuy(src.button, 0))
+            continue;
+        nextShopVisit_ = in_.Tick() + 300;
+        if (!Shop(src.page, src.button)) return true;
+        PlaceBought();
+        return true;
+    }
+    return false;
+}
+
+bool FarmPlayer::Dig() {
+    TGameProgress* progress = CurrentGameProgress();
+    if (!progress || !GameGUI || !GameGUI->MainMenu) return false;
+    auto plots = ObjectsOf<TSoil>(objTypeSoil);
+    for (const auto& s : plots)
+        if ((s->plant == 0 && !s->rodent) || s->IsBeingDug()) return false;
+    if (plots.size() >= 12) return false;
+    bool wanted = false;
+    for (int crop = 1; crop <= 6; ++crop) {
+        int growing = 0;
+        for (const auto& s : plots)
+            if (s->plant == crop && !s->IsWithered()) growing += 3;
+        if (Demand(ProductOf(crop)) > growing &&
+            (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
+            wanted = true;
+    }
+    if (!wanted) return false;
+    // Next to the plots there are, in the field's upper left first.
+    int bestColumn = -1, bestRow = -1;
+    long best = 0;
+    for (int row = 2; row <= 23; ++row)
+        for (int column = 1; column <= 32; ++column) {
+            if (!Free(column, row, 2, 2, 0)) continue;
+            long d = 1000000;
+            for (const auto& s : plots) {
+                const long dx = long(s->mx) - column, dy = long(s->my) - row;
+                d = std::min(d, dx * dx + dy * dy);
+            }
+            if (plots.empty()) d = long(column) * column + long(row) * row;
+            if (bestColumn < 0 || d < best) best = d, bestColumn = column, bestRow = row;
+        }
+    if (bestColumn < 0) return false;
+    TButtonPtr shovel = GameGUI->MainMenu->FindButton("shovel");
+    if (!shovel) return false;
+    lastAction = "dig";
+    ClickButton(shovel);
+    in_.Wait(3);
+    in_.Click(5 + 29 * bestColumn + 28, 18 + 27 * bestRow + 7 + 26);
+    in_.Wait(3);
+    if (Farm()->player && Farm()->player->isShowingDigPointer) in_.Click(512, 400, 2);
+    in_.Wait(2);
     return true;
 }
 
@@ -171,7 +337,7 @@ bool FarmPlayer::Deliver() {
     if (filled == 0) return false;
     bool ripeNeeded = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->IsRipe() && Needed(ProductOf(s->plant)) > 0) ripeNeeded = true;
+        if (s->IsRipe() && Demand(ProductOf(s->plant)) > 0) ripeNeeded = true;
     TContainer* c = Carried();
     const bool room = c && (c->GetEmptyBox() != -1 || c->GetFreeItem() != -1);
     // Full hands, or nothing more to pick up now.
@@ -186,7 +352,7 @@ bool FarmPlayer::Deliver() {
 bool FarmPlayer::Harvest() {
     if (Carrying(EmptyBox) == 0) return false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
-        if (!s->IsRipe() || s->rodent || Needed(ProductOf(s->plant)) <= 0) continue;
+        if (!s->IsRipe() || s->rodent || Demand(ProductOf(s->plant)) <= 0) continue;
         lastAction = "harvest";
         ClickObject(*s);
         return true;
@@ -199,7 +365,7 @@ bool FarmPlayer::FetchBox() {
     if (!c || Carrying(EmptyBox) > 0 || c->GetFreeItem() == -1) return false;
     bool worth = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->plant != 0 && Needed(ProductOf(s->plant)) > 0) worth = true;
+        if (s->plant != 0 && Demand(ProductOf(s->plant)) > 0) worth = true;
     if (!worth) return false;
     auto crates = ObjectsOf<TMapObject>(objTypeCrates);
     if (crates.empty()) return false;
@@ -208,10 +374,97 @@ bool FarmPlayer::FetchBox() {
     return true;
 }
 
+namespace {
+
+int ProductOfObject(const TMapObject& o) {
+    switch (o.objType) {
+    case objTypeSheep:
+        return contents2Wool;
+    case objTypeCow:
+        return contents2MilkCan;
+    case objTypeChicken:
+        return contents2Eggs;
+    case objTypeFeather:
+        return contents2Feather;
+    default:
+        if (const auto* maker = dynamic_cast<const TMaker*>(&o)) return maker->Product();
+        return 0;
+    }
+}
+
+} // namespace
+
+void FarmPlayer::ClickSupply(const TMapObject& o) {
+    if (const auto* animal = dynamic_cast<const TAnimal*>(&o); animal && animal->FSW > animal->FSX) {
+        in_.Move((animal->FSX + animal->FSW) / 2, (animal->FSY + animal->FSH) / 2);
+        in_.Wait(2);
+        in_.Click((animal->FSX + animal->FSW) / 2, (animal->FSY + animal->FSH) / 2);
+        return;
+    }
+    ClickObject(o);
+}
+
+bool FarmPlayer::TendAnimals() {
+    TFarmplay* f = Farm();
+    TContainer* c = Carried();
+    if (!f || !f->map || !c) return false;
+    const bool freeSlot = c->GetFreeItem() != -1;
+    std::vector<TMapObjectPtr> objects;
+    for (const auto& [key, o] : f->map->mapObjects)
+        if (o) objects.push_back(o);
+    for (const auto& o : objects) {
+        const int product = ProductOfObject(*o);
+        if (product == 0 || Needed(product) <= 0) continue;
+        if (o->objType == objTypeFeather && freeSlot) {
+            lastAction = "feather";
+            ClickObject(*o);
+            return true;
+        }
+        if (o->finishedSupply > 0 && freeSlot) {
+            lastAction = "collect";
+            ClickSupply(*o);
+            return true;
+        }
+        if (auto sheep = std::dynamic_pointer_cast<TAnimal>(o);
+            sheep && o->objType == objTypeSheep && sheep->animalState == TAnimal::animalStateReadyForShave) {
+            lastAction = "shear";
+            ClickObject(*o);
+            return true;
+        }
+        if (auto cow = std::dynamic_pointer_cast<TCow>(o);
+            cow && cow->supplyWheat < TAnimal::cowEatReq && CarriedProduct(contents2Wheat) > 0) {
+            lastAction = "feed cow";
+            ClickObject(*o);
+            return true;
+        }
+        if (auto hen = std::dynamic_pointer_cast<TChicken>(o);
+            hen && hen->supplyCorn < TChicken::cornPerEggs && CarriedProduct(contents2Corn) > 0) {
+            lastAction = "feed hens";
+            ClickObject(*o);
+            return true;
+        }
+        if (auto bird = std::dynamic_pointer_cast<TAnimal>(o);
+            bird && o->objType == objTypePeacock && bird->animalState == TAnimal::animalStateNeedWater) {
+            if (Carrying(WaterBucket) > 0) {
+                lastAction = "water peacock";
+                ClickObject(*o);
+                return true;
+            }
+            auto wells = ObjectsOf<TMapObject>(objTypeWell);
+            if (freeSlot && !wells.empty()) {
+                lastAction = "well";
+                ClickObject(*wells.front());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool FarmPlayer::Water() {
     std::shared_ptr<TSoil> thirsty;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (Thirsty(*s) && Needed(ProductOf(s->plant)) > 0) thirsty = s;
+        if (Thirsty(*s) && Demand(ProductOf(s->plant)) > 0) thirsty = s;
     if (!thirsty) return false;
     if (Carrying(WaterBucket) > 0) {
         lastAction = "water";
@@ -229,6 +482,17 @@ bool FarmPlayer::Water() {
 bool FarmPlayer::Sow() {
     TGameProgress* progress = CurrentGameProgress();
     if (!progress || !GameGUI || !GameGUI->cropsMenu) return false;
+    // A wanted crop with no seeds left: to the shop, once in a while.
+    for (int crop = 1; crop <= 6; ++crop) {
+        if (progress->numCrops[size_t(crop)] > 0 || in_.Tick() < nextSeedVisit_) continue;
+        int growing = 0;
+        for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+            if (s->plant == crop && !s->IsWithered()) growing += 3;
+        if (Demand(ProductOf(crop)) > growing && CanBuy(kShopSeeds[size_t(crop)], 0)) {
+            nextSeedVisit_ = in_.Tick() + 300;
+            return BuySeeds(crop);
+        }
+    }
     std::shared_ptr<TSoil> empty;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
         if (s->plant == 0 && !s->IsBeingDug() && !s->rodent) {
@@ -242,20 +506,11 @@ bool FarmPlayer::Sow() {
         if (progress->numCrops[size_t(crop)] <= 0) continue;
         int growing = 0;
         for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop) growing += 3; // a plot gives several harvests
-        const int shortBy = Needed(ProductOf(crop)) - growing;
+            if (s->plant == crop && !s->IsWithered()) growing += 3; // a plot gives several harvests
+        const int shortBy = Demand(ProductOf(crop)) - growing;
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
-    if (best == 0) {
-        // A wanted crop with no seeds left: to the shop, once in a while.
-        for (int crop = 1; crop <= 6; ++crop)
-            if (progress->numCrops[size_t(crop)] <= 0 && Needed(ProductOf(crop)) > 0 &&
-                progress->Score >= 500 && in_.Tick() >= nextShopVisit_) {
-                nextShopVisit_ = in_.Tick() + 500;
-                return BuySeeds(crop);
-            }
-        return false;
-    }
+    if (best == 0) return false;
     TButtonPtr seed = GameGUI->cropsMenu->FindButton(kSeedButtons[size_t(best)]);
     if (!seed) return false;
     lastAction = "sow";
@@ -289,7 +544,8 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    if (FollowTutorial() || Harvest() || Deliver() || FetchBox() || Water() || Sow()) {
+    if (FollowTutorial() || TendAnimals() || Harvest() || Deliver() || FetchBox() || Water() || Sow() ||
+        BuyWhatOrdersNeed() || Dig()) {
         in_.Wait(2);
         return;
     }
@@ -333,6 +589,23 @@ bool FarmPlayer::PlayLevel(int maxPasses) {
     return GamePlay && GamePlay->RoundEndWindow.Active;
 }
 
+void FarmPlayer::PlayBonusRound() {
+    TBonusGame& round = *BonusGameScreen->BonusGame;
+    if (round.ShowStartMessage || (round.TimeOver && round.FieldCounter >= 4)) {
+        lastAction = "bonus round";
+        in_.Key(plat::vk::Return);
+        in_.Wait(10);
+        return;
+    }
+    // Each visitor whose sign is up buys what the stock holds.
+    for (const auto& p : round.ListPeople)
+        if (p->HasSign() && p->SignAnimation->CurrentPhase == 1) {
+            in_.Click(int(p->X), int(p->Y));
+            return;
+        }
+    in_.Wait(2);
+}
+
 bool FarmPlayer::OnToNextLevel(int maxPasses) {
     const int64_t end = in_.Tick() + maxPasses;
     while (in_.Tick() < end && in_.Harness().running) {
@@ -344,6 +617,12 @@ bool FarmPlayer::OnToNextLevel(int maxPasses) {
             in_.Key(plat::vk::Escape);
         } else if (Game->CurrentTScreen == MapScreen) {
             in_.Key(plat::vk::Return);
+        } else if (Game->CurrentTScreen == TrophyRoomScreen && TrophyRoomScreen->Menu) {
+            in_.Wait(30);
+            if (TButtonPtr back = TrophyRoomScreen->Menu->FindButton("backtiny")) ClickButton(back);
+            in_.Wait(5);
+        } else if (Game->CurrentTScreen == BonusGameScreen && BonusGameScreen->BonusGame) {
+            PlayBonusRound();
         } else if (Game->CurrentTScreen == GameScreenBase && GamePlay &&
                    (LevelWindowUp() || GamePlay->RoundStartWindow.Active)) {
             // The windows take their keys once they have dropped in.

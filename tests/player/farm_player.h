@@ -41,11 +41,22 @@ private:
     bool FollowTutorial();
     bool CloseHint();
     bool BuySeeds(int crop);
+    // Opens the shop at a page (0 seeds, 1 animals, 2 makers) and clicks one
+    // item; true when it was there to click.
+    bool Shop(int page, const char* button);
+    // Puts what the shop handed over on the first free tiles that take it.
+    bool PlaceBought();
+    bool BuyWhatOrdersNeed();
+    bool Dig();
+    bool TendAnimals();
+    void PlayBonusRound();
+    void ClickSupply(const TMapObject& o);
     void ClickButton(const std::shared_ptr<TButton>& b);
     bool FarmerBusy() const;
 
     PlayerInput& in_;
     int64_t nextShopVisit_ = 0;
+    int64_t nextSeedVisit_ = 0;
 };
 
 // True while a level is being played on the game screen with no window open.
