@@ -25,6 +25,7 @@
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -87,16 +88,24 @@ int Needed(int code) {
 template <class T>
 std::vector<std::shared_ptr<T>> ObjectsOf(int type);
 
-// Units of a good worth making now: what the orders want, and the feed of an
-// animal whose product they want.
-int Demand(int code) {
+// Units of a good worth making now: what the orders want, the feed of an
+// animal whose product they want, and what a machine lacks for a product
+// they want.
+int Demand(int code, int depth = 0) {
     int n = Needed(code);
-    if (code == contents2Wheat && Needed(contents2MilkCan) > 0)
+    if (depth > 2) return n;
+    if (code == contents2Wheat && Demand(contents2MilkCan, depth + 1) > 0)
         for (const auto& cow : ObjectsOf<TCow>(objTypeCow))
             n += std::max(0, TAnimal::cowEatReq - cow->supplyWheat);
-    if (code == contents2Corn && Needed(contents2Eggs) > 0)
+    if (code == contents2Corn && Demand(contents2Eggs, depth + 1) > 0)
         for (const auto& hen : ObjectsOf<TChicken>(objTypeChicken))
             n += std::max(0, TChicken::cornPerEggs - hen->supplyCorn);
+    for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
+        for (const auto& maker : ObjectsOf<TMaker>(type)) {
+            if (maker->finishedSupply > 0 || Demand(maker->Product(), depth + 1) <= 0) continue;
+            for (const auto& i : maker->Recipe())
+                if (i.product == code && *i.supply <= 0) ++n;
+        }
     return n;
 }
 
@@ -140,8 +149,22 @@ bool FarmPlayer::FarmerBusy() const {
 }
 
 void FarmPlayer::ClickObject(const TMapObject& o) {
-    // The middle of its footprint, where a click finds it.
-    in_.Click(5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, 18 + 27 * int(o.my) + 27 * o.tileHeight / 2);
+    // The middle of its footprint, where a click finds it, unless something
+    // stands in front of it there: then the tile nearest the middle that
+    // shows it.
+    int x = 5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, y = 18 + 27 * int(o.my) + 27 * o.tileHeight / 2;
+    TFarmplay* f = Farm();
+    if (f && f->map && f->map->GetObjectAtScreenPos(x + 1, y + 1, -1, -1, -1).get() != &o) {
+        int best = -1;
+        for (int r = 0; r < o.tileHeight; ++r)
+            for (int c = 0; c < o.tileWidth; ++c) {
+                const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
+                if (f->map->GetObjectAtScreenPos(cx + 1, cy + 1, -1, -1, -1).get() != &o) continue;
+                const int d = (cx - x) * (cx - x) + (cy - y) * (cy - y);
+                if (best < 0 || d < best) best = d, x = cx, y = cy;
+            }
+    }
+    in_.Click(x, y);
 }
 
 void FarmPlayer::ClickButton(const TButtonPtr& b) {
@@ -275,10 +298,24 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
         {contents2Feather, objTypePeacock, "shoppeacock", 1},
         {contents2MilkCan, objTypeCow, "shopcow", 1},
         {contents2Eggs, objTypeChicken, "shopchicken", 1},
+        {contents2Sweater, objTypeSweaterMaker, "shopsweater", 2},
+        {contents2Pie, objTypePieMaker, "shoppie", 2},
+        {contents2IceCream, objTypeIceCreamMaker, "shopicecream", 2},
     };
     TFarmplay* f = Farm();
+    // Water for plots that ask and birds that ask: a well, when there is none.
+    bool thirst = false;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        thirst = thirst || (Thirsty(*s) && Demand(ProductOf(s->plant)) > 0);
+    for (const auto& bird : ObjectsOf<TAnimal>(objTypePeacock))
+        thirst = thirst || bird->animalState == TAnimal::animalStateNeedWater;
+    if (thirst && f->map->GetObjectCount(objTypeWell) == 0 && CanBuy("shopwell", 0)) {
+        nextShopVisit_ = in_.Tick() + 300;
+        if (Shop(2, "shopwell")) PlaceBought();
+        return true;
+    }
     for (const Source& src : kSources) {
-        if (Needed(src.product) <= 0 || f->map->GetObjectCount(src.objType) > 0 || !CanBuy(src.button, 0))
+        if (Demand(src.product) <= 0 || f->map->GetObjectCount(src.objType) > 0 || !CanBuy(src.button, 0))
             continue;
         nextShopVisit_ = in_.Tick() + 300;
         if (!Shop(src.page, src.button)) return true;
@@ -293,8 +330,9 @@ bool FarmPlayer::Dig() {
     if (!progress || !GameGUI || !GameGUI->MainMenu) return false;
     auto plots = ObjectsOf<TSoil>(objTypeSoil);
     for (const auto& s : plots)
-        if ((s->plant == 0 && !s->rodent) || s->IsBeingDug()) return false;
-    if (plots.size() >= 12) return false;
+        if ((s->plant == 0 && !s->rodent && !s->IsWithered()) || s->IsBeingDug()) return false;
+    if (std::count_if(plots.begin(), plots.end(), [](const auto& s) { return !s->IsWithered(); }) >= 12)
+        return false;
     bool wanted = false;
     for (int crop = 1; crop <= 6; ++crop) {
         int growing = 0;
@@ -320,6 +358,26 @@ bool FarmPlayer::Dig() {
             if (bestColumn < 0 || d < best) best = d, bestColumn = column, bestRow = row;
         }
     if (bestColumn < 0) return false;
+    for (const auto& s : plots) {
+        if (!s->IsWithered()) continue;
+        // A dead plot is cleared first: the remove tool, then yes.
+        TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
+        if (!remove) break;
+        lastAction = "remove withered";
+        ClickButton(remove);
+        in_.Wait(3);
+        ClickObject(*s);
+        in_.Wait(10);
+        if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
+            in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
+                     int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
+            in_.Wait(2);
+            ClickButton(Farm()->btnYes);
+        }
+        in_.Wait(5);
+        if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
+        return true;
+    }
     TButtonPtr shovel = GameGUI->MainMenu->FindButton("shovel");
     if (!shovel) return false;
     lastAction = "dig";
@@ -412,9 +470,21 @@ bool FarmPlayer::TendAnimals() {
     std::vector<TMapObjectPtr> objects;
     for (const auto& [key, o] : f->map->mapObjects)
         if (o) objects.push_back(o);
+    std::stable_partition(objects.begin(), objects.end(),
+                          [](const TMapObjectPtr& o) { return o->objType == objTypePeacock; });
     for (const auto& o : objects) {
         const int product = ProductOfObject(*o);
-        if (product == 0 || Needed(product) <= 0) continue;
+        if (product == 0 || Demand(product) <= 0) continue;
+        if (auto maker = std::dynamic_pointer_cast<TMaker>(o); maker && maker->finishedSupply <= 0) {
+            bool lacks = false;
+            for (const auto& i : maker->Recipe())
+                if (*i.supply <= 0 && CarriedProduct(i.product) > 0) lacks = true;
+            if (lacks) {
+                lastAction = "fill maker";
+                ClickObject(*o);
+                return true;
+            }
+        }
         if (o->objType == objTypeFeather && freeSlot) {
             lastAction = "feather";
             ClickObject(*o);
@@ -461,6 +531,33 @@ bool FarmPlayer::TendAnimals() {
     return false;
 }
 
+bool FarmPlayer::ChaseRodents() {
+    std::shared_ptr<TSoil> eaten;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        if (s->rodent && s->plant != 0) eaten = s;
+    if (!eaten) return false;
+    if (Carrying([](const TItem& i) {
+            return i.contents == contentsBroom && i.itemState == itemStateInContainer;
+        }) > 0) {
+        lastAction = "broom";
+        ClickObject(*eaten);
+        return true;
+    }
+    TContainer* c = Carried();
+    auto stands = ObjectsOf<TMapObject>(objTypeBroom);
+    if (!stands.empty()) {
+        if (!c || c->GetFreeItem() == -1) return false;
+        lastAction = "broom stand";
+        ClickObject(*stands.front());
+        return true;
+    }
+    if (in_.Tick() < nextShopVisit_ || !CanBuy("shopbroom", 0)) return false;
+    nextShopVisit_ = in_.Tick() + 300;
+    Shop(2, "shopbroom");
+    PlaceBought();
+    return true;
+}
+
 bool FarmPlayer::Water() {
     std::shared_ptr<TSoil> thirsty;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
@@ -495,7 +592,7 @@ bool FarmPlayer::Sow() {
     }
     std::shared_ptr<TSoil> empty;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->plant == 0 && !s->IsBeingDug() && !s->rodent) {
+        if (s->plant == 0 && !s->IsBeingDug() && !s->rodent && !s->IsWithered()) {
             empty = s;
             break;
         }
@@ -544,8 +641,8 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    if (FollowTutorial() || TendAnimals() || Harvest() || Deliver() || FetchBox() || Water() || Sow() ||
-        BuyWhatOrdersNeed() || Dig()) {
+    if (FollowTutorial() || ChaseRodents() || TendAnimals() || Harvest() || Deliver() || FetchBox() ||
+        Water() || Sow() || BuyWhatOrdersNeed() || Dig()) {
         in_.Wait(2);
         return;
     }
@@ -561,6 +658,13 @@ std::string FarmPlayer::Situation() const {
     for (const auto& p : ObjectsOf<TSoil>(objTypeSoil))
         s += " " + std::to_string(p->plant) + (p->IsRipe() ? "r" : "") + (Thirsty(*p) ? "t" : "") +
              (p->IsWithered() ? "w" : "") + "/" + std::to_string(p->life);
+    s += "; animals";
+    for (int type : {objTypeSheep, objTypePeacock, objTypeCow, objTypeChicken})
+        for (const auto& a : ObjectsOf<TAnimal>(type))
+            s += " " + std::to_string(type) + ":" + std::to_string(a->animalState) + "/" +
+                 std::to_string(a->finishedSupply) + "@" + std::to_string(int(a->mx)) + "," +
+                 std::to_string(int(a->my));
+    s += " feathers " + std::to_string(ObjectsOf<TMapObject>(objTypeFeather).size());
     s += "; carried";
     if (TContainer* c = Carried())
         for (const auto& i : c->items)
@@ -585,6 +689,7 @@ bool FarmPlayer::PlayLevel(int maxPasses) {
             nextTrace += 250;
         }
         Step();
+        if (onPass) onPass();
     }
     return GamePlay && GamePlay->RoundEndWindow.Active;
 }

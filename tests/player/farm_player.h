@@ -5,6 +5,7 @@
 // synthetic clicks and keys at the screen positions of what it aims at.
 #include "player/player_input.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     std::string Situation() const;
     // What went on, for the report.
     std::string lastAction;
+    // Called every pass of PlayLevel, for pictures and checks on the way.
+    std::function<void()> onPass;
 
 private:
     void ClickObject(const TMapObject& o);
@@ -49,6 +52,7 @@ private:
     bool BuyWhatOrdersNeed();
     bool Dig();
     bool TendAnimals();
+    bool ChaseRodents();
     void PlayBonusRound();
     void ClickSupply(const TMapObject& o);
     void ClickButton(const std::shared_ptr<TButton>& b);
