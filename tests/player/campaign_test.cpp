@@ -153,7 +153,7 @@ struct Session {
 
     bool Begin(const fs::path& from) {
         h = std::make_unique<GameHarness>();
-        h->msPerPass = 20;
+        h->msPerPass = EnvInt("ZF_CAMPAIGN_MS", 20);
         if (!from.empty()) {
             fs::create_directories(h->SharedFolder());
             fs::copy(from, h->SharedFolder(),

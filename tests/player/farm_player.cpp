@@ -220,6 +220,13 @@ bool Free(int column, int row, int width, int height, int margin) {
     for (int r = row - margin; r < row + height + margin; ++r)
         for (int c = column - margin; c < column + width + margin; ++c)
             if (f->map->GetObjectAtMapPosition(c, r, -1)) return false;
+    // Not on the farmer either: she would be walled in.
+    if (f->player) {
+        const int fc = TFarmplay::ScreenToMapX(int(f->player->sx)),
+                  fr = TFarmplay::ScreenToMapY(int(f->player->sy));
+        if (fc >= column - 3 && fc <= column + width + 2 && fr >= row - 3 && fr <= row + height + 4)
+            return false;
+    }
     return true;
 }
 
@@ -442,6 +449,7 @@ int ProductOfObject(const TMapObject& o) {
         return contents2MilkCan;
     case objTypeChicken:
         return contents2Eggs;
+    case objTypePeacock:
     case objTypeFeather:
         return contents2Feather;
     default:
@@ -546,7 +554,12 @@ bool FarmPlayer::ChaseRodents() {
     TContainer* c = Carried();
     auto stands = ObjectsOf<TMapObject>(objTypeBroom);
     if (!stands.empty()) {
-        if (!c || c->GetFreeItem() == -1) return false;
+        // A broom stays in her hands until used: only with room to spare.
+        int free = 0;
+        if (c)
+            for (const auto& i : c->items)
+                free += !i || i->contents == contentsNone ? 1 : 0;
+        if (free < 2) return false;
         lastAction = "broom stand";
         ClickObject(*stands.front());
         return true;
