@@ -322,8 +322,10 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
         return true;
     }
     for (const Source& src : kSources) {
-        if (Demand(src.product) <= 0 || f->map->GetObjectCount(src.objType) > 0 || !CanBuy(src.button, 0))
-            continue;
+        // Animals are slow: a second one for a long order.
+        const int demand = Demand(src.product);
+        const int wanted = demand <= 0 ? 0 : src.page == 1 && demand >= 3 ? 2 : 1;
+        if (f->map->GetObjectCount(src.objType) >= wanted || !CanBuy(src.button, 0)) continue;
         nextShopVisit_ = in_.Tick() + 300;
         if (!Shop(src.page, src.button)) return true;
         PlaceBought();
@@ -650,6 +652,14 @@ void FarmPlayer::Step() {
         return;
     }
     if (CloseHint()) return;
+    // Something bought waits to be placed (the broom stand comes after its hint).
+    if (TFarmplay* f = Farm(); f && PlayingALevel() && f->farmState == TFarmplay::farmStateMovingObjects) {
+        if (!f->movedObject || !f->movedObject->objectReference || !PlaceBought()) {
+            in_.Click(512, 400, 2);
+            in_.Wait(5);
+        }
+        return;
+    }
     if (!PlayingALevel() || FarmerBusy()) {
         in_.Wait(2);
         return;
