@@ -153,7 +153,7 @@ struct Session {
 
     bool Begin(const fs::path& from) {
         h = std::make_unique<GameHarness>();
-        h->msPerPass = EnvInt("ZF_CAMPAIGN_MS", 20);
+        h->msPerPass = EnvInt("ZF_CAMPAIGN_MS", 40);
         if (!from.empty()) {
             fs::create_directories(h->SharedFolder());
             fs::copy(from, h->SharedFolder(),
@@ -270,7 +270,9 @@ void PlayCampaign(CampaignRun& run) {
         const int halfTime = data ? data->TimeLimit / 2 : 0;
         s.player->onPass = [&] {
             const TLevelProgress* l = CurrentLevelProgress();
-            if (run.shotsFolder.empty() || chapter <= shotChapter || !l || l->TimeLeft > halfTime) return;
+            if (run.shotsFolder.empty() || chapter <= shotChapter || !l) return;
+            // Halfway through the clock, or a minute in where the clock stands still.
+            if (l->TimeLeft > halfTime && (s.in->Tick() - start) * s.h->msPerPass < 60000) return;
             shotChapter = chapter;
             fs::create_directories(run.shotsFolder);
             s.h->SaveFrame(run.shotsFolder + "/" + ModeName(run.mode) + "-chapter" + std::to_string(chapter) +
@@ -315,7 +317,7 @@ protected:
 TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
     CampaignRun run;
     run.mode = GetParam();
-    run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", 2);
+    run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", 5);
     run.copies = copies_;
     run.restartEachChapter = EnvInt("ZF_CAMPAIGN_RESTARTS", 1) != 0;
     PlayCampaign(run);

@@ -463,13 +463,19 @@ int ProductOfObject(const TMapObject& o) {
 } // namespace
 
 void FarmPlayer::ClickSupply(const TMapObject& o) {
-    if (const auto* animal = dynamic_cast<const TAnimal*>(&o); animal && animal->FSW > animal->FSX) {
-        in_.Move((animal->FSX + animal->FSW) / 2, (animal->FSY + animal->FSH) / 2);
-        in_.Wait(2);
-        in_.Click((animal->FSX + animal->FSW) / 2, (animal->FSY + animal->FSH) / 2);
+    // The product waits on a plank of its own, where the pointer must be.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (const auto* animal = dynamic_cast<const TAnimal*>(&o))
+        x0 = animal->FSX, y0 = animal->FSY, x1 = animal->FSW, y1 = animal->FSH;
+    else if (const auto* maker = dynamic_cast<const TMaker*>(&o))
+        x0 = maker->FSX, y0 = maker->FSY, x1 = maker->FSW, y1 = maker->FSH;
+    if (x1 <= x0) {
+        ClickObject(o);
         return;
     }
-    ClickObject(o);
+    in_.Move((x0 + x1) / 2, (y0 + y1) / 2);
+    in_.Wait(2);
+    in_.Click((x0 + x1) / 2, (y0 + y1) / 2);
 }
 
 bool FarmPlayer::TendAnimals() {
