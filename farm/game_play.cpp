@@ -3,6 +3,7 @@
 #include "core/level_data.h"
 #include "core/morvane_game.h"
 #include "core/save_data.h"
+#include "farm/magic.h"
 #include "framework/game.h"
 #include "level_ui/game_gui.h"
 #include "platform/clock.h"
@@ -13,8 +14,12 @@ std::function<bool(const TScreen* destination)> FarmShownUnderFadeTo;
 
 TGamePlay::TGamePlay()
     : farmplay(std::make_shared<TFarmplay>()), effectHandler(std::make_shared<TEffectHandler>()) {
-    // The effects look at the farm state of whichever farm play is current.
+    // The effects look at the farm state and the plant spell of whichever farm
+    // play is current.
     effectHandler->farm.farmState = [this] { return farmplay ? farmplay->farmState : 0; };
+    effectHandler->farm.animPlantSpell = [this]() -> MVAnimation* {
+        return farmplay && farmplay->magic ? farmplay->magic->animPlantSpell.get() : nullptr;
+    };
 }
 
 TGamePlay::~TGamePlay() = default;

@@ -129,8 +129,12 @@ int TSpellbook::Logic() {
     Menu->Manage(0, 0);
     TFarmplay* farm = Farm();
     if (!farm) return 0;
-    // A food or stock spell still landing holds the whole book.
-    if (!farm->magic->readyForNewSpell) return 0;
+    // A food or stock spell still landing holds the whole book. Its Escape is
+    // dropped as its clicks are, or it would close the book once the spell is down.
+    if (!farm->magic->readyForNewSpell) {
+        KeyHitChecked(27);
+        return 0;
+    }
     if (Menu->Clicked("spellclose") || KeyHitChecked(27)) farm->SpellbookTurnOff();
     bool refused = false;
     for (const TSpellButton& b : kButtons) {

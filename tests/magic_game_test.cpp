@@ -1,9 +1,11 @@
 // Magic, a chicken and the cauldron through the real game: a new relaxed game
 // at level 001, the spell book opened from the tool bar, a cloud cast on the
-// middle plot and watched through two cycles, the plants spell, the food
-// spell on a coop, eggs taken while the hen runs at her, and a big flower
-// brewed. Frames of the book and of the farm are saved as pictures.
+// middle plot and watched through two cycles, the plants spell and its
+// sparkles; a chicken and a cauldron bought in the shop, the food spell on the
+// coop, eggs taken while the hen runs at her, and a big flower brewed.
+// Frames of the book and of the farm are saved as pictures.
 #include "core/game_progress.h"
+#include "core/image_db.h"
 #include "core/level_data.h"
 #include "core/save_data.h"
 #include "core/screens.h"
@@ -23,8 +25,11 @@
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
+#include "level_ui/shop.h"
 #include "level_ui/spellbook.h"
+#include "platform/input.h"
 #include "support/game_harness.h"
+#include "support/shop_steps.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -97,6 +102,21 @@ protected:
     void Snapshot(const std::string& name) {
         const char* dir = std::getenv("ZF_SCREENSHOT_DIR");
         EXPECT_TRUE(h.SaveFrame(std::string(dir ? dir : ".") + "/" + name + ".png"));
+    }
+    // Bought in the shop and placed with its top left tile at (column, row);
+    // none unless it was placed and paid for.
+    template <class T>
+    std::shared_ptr<T> Buy(const char* page, const char* item, int price, int column, int row) {
+        const int money = Progress().Score;
+        if (!OpenShop(h) || !ShopPage(h, page) || !ShopBuy(h, item)) return nullptr;
+        TicksUntil([&] { return Farm().movedObject->objectReference != nullptr; }, 50);
+        const TMapObjectPtr held = Farm().movedObject->objectReference;
+        if (!held) return nullptr;
+        const int x = 5 + 29 * (column + held->tileWidth / 2) + 14;
+        const int y = 18 + 27 * (row + held->tileHeight / 2) + 13;
+        if (!PlaceBought(h, x, y) || Progress().Score != money - price) return nullptr;
+        if (int(held->mx) != column || int(held->my) != row) return nullptr;
+        return std::dynamic_pointer_cast<T>(held);
     }
     template <class Done>
     int TicksUntil(Done done, int limit) {
@@ -187,26 +207,50 @@ TEST_F(MagicGame, TheSpellBookCastsACloudThatWatersThePlotsAndThePlantsSpellRipe
     EXPECT_EQ(Book().Active, 0);
     for (int column : {7, 9, 11})
         EXPECT_TRUE(PlotAt(column)->IsRipe()) << column;
+    // Each ripened plot sparkles while the spell's animation plays out.
+    const auto sparkles = [&] {
+        std::vector<std::pair<float, float>> at;
+        for (const TEffectPtr& e : GamePlay->effectHandler->effects)
+            if (e->effecttype == TEffectHandler::effectTypePlantGrow) at.emplace_back(e->sx, e->sy);
+        return at;
+    };
+    h.Ticks(100);
+    const auto shown = sparkles();
+    EXPECT_EQ(shown.size(), 3u);
+    for (int column : {7, 9, 11})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), std::pair(PlotAt(column)->sx, PlotAt(column)->sy)),
+                  1)
+            << column;
+    Snapshot("farm_plants_spell_sparkle");
+    EXPECT_LT(TicksUntil([&] { return sparkles().empty(); }, 1000), 160) << "gone after its 1250 ms";
 }
 
 TEST_F(MagicGame, AFedHenLaysEggsThatSheTakesAndTheCauldronBrewsABigFlower) {
     StartLevel001();
-    Cheat("zephra");
-    Cheat("wemb");
-    auto hen = std::dynamic_pointer_cast<TChicken>(Farm().map->AddObject(objTypeChicken, 22, 20, 0));
-    auto pot = std::dynamic_pointer_cast<TCaldron>(Farm().map->AddObject(objTypeCaldron, 2, 18, 0));
-    Farm().map->UpdateMapLayout(1);
+    TypeText(h, "zephra");
+    // The cheat's money pays for a chicken and a cauldron from the shop.
+    const int price = TFarmShop::PRICE_ANIMAL_CHICKEN + TFarmShop::PRICE_MACHINE_CAULDRON;
+    for (int i = 0; i < 10 && Progress().Score < price; ++i)
+        TypeText(h, "wemb");
+    ASSERT_GE(Progress().Score, price);
+    auto hen = Buy<TChicken>("shopanimals", "shopchicken", TFarmShop::PRICE_ANIMAL_CHICKEN, 22, 20);
+    auto pot = Buy<TCaldron>("shopmakers", "shopcaldron", TFarmShop::PRICE_MACHINE_CAULDRON, 17, 20);
     ASSERT_TRUE(hen && pot);
-    Cheat("drim");
+    TypeText(h, "drim");
+    ASSERT_FLOAT_EQ(Spells().spellPoints, 1.0f);
 
-    // The food spell on the coop spirals three corn in and fills the bowl.
+    // The food spell on the coop spirals three corn in.
     ClickToolButton("spellbook");
     ClickBookButton("spellBtnFood");
     ASSERT_EQ(Player().isShowingSpellPointer, 1);
     h.Click(int(hen->sx) + 40, int(hen->sy) + 10);
-    EXPECT_EQ(Spells().magicState, TMagicAdmin::magicStateCasting);
+    ASSERT_EQ(Spells().magicState, TMagicAdmin::magicStateCasting);
+    EXPECT_EQ(Spells().obj, hen);
+    EXPECT_EQ(Spells().numImages, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Spells().effectImages[size_t(i)].img, FindImage("objCorn3")) << i;
 
-    // Two flowers in boxes and a click on the cauldron.
+    // Two flowers in boxes for the cauldron.
     auto& items = Farm().container->items;
     for (int slot : {0, 1}) {
         items[size_t(slot)]->Clear(0);
@@ -216,9 +260,23 @@ TEST_F(MagicGame, AFedHenLaysEggsThatSheTakesAndTheCauldronBrewsABigFlower) {
     }
     h.Ticks(250);
     Snapshot("farm_food_spell_spiral");
+    // The book opened during the spiral is held: Escape does not close it,
+    // then or once the corn is down; after that it does.
+    ClickToolButton("spellbook");
+    ASSERT_EQ(Book().Active, 1);
+    h.PressKey(plat::vk::Escape);
+    EXPECT_EQ(Book().Active, 1);
+
     TicksUntil([&] { return Spells().readyForNewSpell == 1; }, 1000);
-    EXPECT_GE(hen->supplyCorn, 3);
-    ClickTile(2, 18, objTypeCaldron);
+    EXPECT_EQ(hen->supplyCorn, 6) << "the bowl filled";
+    h.Ticks(5);
+    EXPECT_EQ(Book().Active, 1) << "the held Escape does not act later";
+    h.PressKey(plat::vk::Escape);
+    EXPECT_EQ(Book().Active, 0);
+    EXPECT_FALSE(GameGUI->gameMenu && GameGUI->gameMenu->Active) << "the book took the Escape";
+
+    // A click on the bought cauldron: she stirs 5000 ms and a big flower lands.
+    ClickTile(17, 20, objTypeCaldron);
     TicksUntil([&] { return Player().playerState == TPlayer::playerStateStirringCaldron; }, 4000);
     ASSERT_EQ(pot->makerState, TCaldron::makerStateCooking);
     h.Ticks(300);
@@ -230,23 +288,35 @@ TEST_F(MagicGame, AFedHenLaysEggsThatSheTakesAndTheCauldronBrewsABigFlower) {
         return i->contents2 == contents2Flower + contents2Big;
     })) << "a big flower in a slot";
 
-    // The hen eats three and lays at the nest; a nest-side click brings the eggs.
+    // The hen eats three at its bowl and lays at the nest.
+    TicksUntil([&] { return hen->animalState == TChicken::animalStateEating; }, 20000);
+    ASSERT_EQ(hen->animalState, TChicken::animalStateEating);
+    EXPECT_EQ(hen->currentWalkGoal, TChicken::goalBowl);
+    Snapshot("farm_hen_at_bowl");
+    TicksUntil([&] { return hen->animalState == TChicken::animalStateLayingEggs; }, 20000);
+    ASSERT_EQ(hen->animalState, TChicken::animalStateLayingEggs);
+    EXPECT_EQ(hen->currentWalkGoal, TChicken::goalNest);
+    EXPECT_EQ(hen->supplyCorn, 3) << "it ate three";
     TicksUntil([&] { return hen->finishedSupply == 1; }, 20000);
     ASSERT_EQ(hen->finishedSupply, 1);
+
+    // A nest-side click with the hen at the coop's far end, just turned back
+    // from it: she takes the eggs while it runs at her, before it reaches her.
     for (auto& item : items)
         if (item->contents2 != contents2Flower + contents2Big) item->Clear(0);
+    TicksUntil([&] { return hen->currentWalkGoal == TChicken::goalRestLeft; }, 4000);
     h.Click(int(hen->sx) - 60, int(hen->sy) + 10);
     TicksUntil([&] { return Player().playerState == TPlayer::playerStateStealingEggs; }, 4000);
     ASSERT_EQ(Player().playerState, TPlayer::playerStateStealingEggs);
     h.Ticks(20);
     EXPECT_EQ(hen->currentWalkGoal, TChicken::goalFarmer) << "it runs at her";
     TicksUntil([&] { return Player().playerState != TPlayer::playerStateStealingEggs; }, 1000);
+    EXPECT_NE(Player().playerState, TPlayer::playerStatePeckeByChicken);
     h.Ticks(200);
-    const bool eggs = std::any_of(items.begin(), items.end(),
-                                  [](const TItemPtr& i) { return i->contents2 == contents2Eggs; });
-    EXPECT_TRUE(eggs || Player().playerState == TPlayer::playerStatePeckeByChicken ||
-                hen->finishedSupply == 1)
-        << "the eggs came, or she was pecked first";
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const TItemPtr& i) { return i->contents2 == contents2Eggs; }),
+              1)
+        << "the eggs are in a slot";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "level_ui/spellbook.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,17 +408,56 @@ TEST_F(SpellBook, ACastSpellClosesTheBookOrARefusalPulsesTheWarning) {
     }
 }
 
-TEST_F(SpellBook, ALandingSpellHoldsTheWholeBook) {
-    Open(6, 1);
-    Spells().readyForNewSpell = 0;
-    ClickButton("spellclose");
-    EXPECT_EQ(Book().Active, 1);
-    ClickButton("spellBtnCloud");
-    EXPECT_EQ(Book().Active, 1);
-    EXPECT_EQ(Player().isShowingSpellPointer, 0);
-    Spells().readyForNewSpell = 1;
-    ClickButton("spellclose");
-    EXPECT_EQ(Book().Active, 0);
+// Close, Escape and a cast each act on the open book, and none of them while
+// a food or stock spell is still landing; what the landing held does not act
+// once it is down.
+TEST_F(SpellBook, CloseEscapeAndCastsActUnlessASpellIsLanding) {
+    enum Input { Close, Escape, Cast };
+    struct Case {
+        const char* what;
+        Input input;
+        bool landing;
+        int magic = 6;
+    };
+    const Case cases[] = {
+        {"close", Close, false},
+        {"Escape", Escape, false},
+        {"Escape with no spell learnt", Escape, false, 0},
+        {"cloud cast", Cast, false},
+        {"close while landing", Close, true},
+        {"Escape while landing", Escape, true},
+        {"cloud cast while landing", Cast, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player().TurnOffSpellPointer();
+        Spells().activeSpell = 0;
+        Open(c.magic, 1);
+        Spells().readyForNewSpell = c.landing ? 0 : 1;
+        switch (c.input) {
+        case Close:
+            ClickButton("spellclose");
+            break;
+        case Cast:
+            ClickButton("spellBtnCloud");
+            break;
+        case Escape:
+            plat::InjectKey(plat::vk::Escape, true);
+            plat::PollSystem();
+            Book().Logic();
+            plat::InjectKey(plat::vk::Escape, false);
+            plat::PollSystem();
+            break;
+        }
+        EXPECT_EQ(Book().Active, c.landing ? 1 : 0);
+        EXPECT_EQ(Player().isShowingSpellPointer, c.input == Cast && !c.landing ? 1 : 0);
+        if (!c.landing) continue;
+        Spells().readyForNewSpell = 1;
+        Book().Logic();
+        EXPECT_EQ(Book().Active, 1) << "nothing held acts after the landing";
+        ClickButton("spellclose");
+        EXPECT_EQ(Book().Active, 0);
+    }
 }
 
 TEST_F(SpellBook, TheMeterAndItsTooltip) {
@@ -547,6 +587,63 @@ TEST_F(Cloud, ABrokenOffCycleRestsOneSecond) {
     EXPECT_EQ(cloud->objState, TMagicCloud::cloudStateNormal);
     EXPECT_EQ(cloud->currentAnim, cloud->animIdle);
     EXPECT_NEAR(TicksUntil(TMagicCloud::cloudStateMoveToWatering, 5000), 200, 2);
+}
+
+// Resting it is drawn at half alpha; carried it is opaque wherever it is
+// held, and not drawn at all with the pointer on the screen's outer edge.
+TEST_F(Cloud, CarriedItIsOpaqueAndHidesAtTheScreenEdge) {
+    Place();
+    TicksUntil(TMagicCloud::cloudStateMoveToWatering, 10);
+    TicksUntil(TMagicCloud::cloudStateNormal, 4000);
+    Step(1000); // faded to half
+    ASSERT_EQ(cloud->objState, TMagicCloud::cloudStateNormal);
+    // The brightest channel of the cloud drawn alone over black, without the
+    // highlight's frame.
+    const auto brightest = [&] {
+        Farm().highlightedObject = nullptr;
+        plat::ResetDrawState();
+        plat::SetClsColor(0, 0, 0);
+        plat::Cls();
+        cloud->Draw();
+        const plat::Pixmap screen = plat::GrabScreen();
+        int most = 0;
+        for (size_t i = 0; i < screen.rgba.size(); i += 4)
+            most = std::max({most, int(screen.rgba[i]), int(screen.rgba[i + 1]), int(screen.rgba[i + 2])});
+        return most;
+    };
+    const int resting = brightest();
+    ASSERT_GT(resting, 40);
+    struct Case {
+        const char* what;
+        int x, y;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"over its plot", 9 * 29 + 20, 11 * 27 + 30, true},
+        {"just inside the left edge", 2, 300, true},
+        {"on the left edge", 1, 300, false},
+        {"just inside the right edge", 1017, 300, true},
+        {"on the right edge", 1018, 300, false},
+        {"on the top edge", 500, 1, false},
+        {"just inside the bottom edge", 500, 717, true},
+        {"on the bottom edge", 500, 718, false},
+    };
+    Farm().movedObject->objectReference = cloud;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameMouse->x = c.x;
+        GameMouse->y = c.y;
+        PointAtTile(TFarmplay::ScreenToMapX(c.x), TFarmplay::ScreenToMapY(c.y));
+        Farm().LogicMovingObjects();
+        const int held = brightest();
+        if (c.shown)
+            EXPECT_NEAR(held, 2 * resting, 3) << "opaque, not at half alpha";
+        else
+            EXPECT_EQ(held, 0);
+    }
+    Farm().movedObject->objectReference = nullptr;
+    Farm().movedObject->doNotDraw = 0;
+    EXPECT_EQ(brightest(), resting) << "put down, it rests faded again";
 }
 
 // A cloud saved mid-circle loads where it was; a damaged record is refused.

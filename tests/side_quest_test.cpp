@@ -578,6 +578,9 @@ TEST_F(SideQuest, AQuestThatLiftsHerRankShowsTheRankFirstThenTheCompletedWindow)
     ASSERT_TRUE(CompetitionScreenBase);
     EXPECT_EQ(Game->DestinationTScreen, CompetitionScreenBase);
     EXPECT_TRUE(Game->GameFade.Active);
+    EXPECT_EQ(Game->GameFade.Out, 1);
+    EXPECT_FLOAT_EQ(Game->GameFade.Length, 500);
+    EXPECT_FLOAT_EQ(Game->MusicFadeOutLength, 500);
     Game->GameFade.Finish();
     Game->DestinationTScreen = nullptr;
 }

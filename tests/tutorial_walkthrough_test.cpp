@@ -24,6 +24,7 @@
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
+#include "support/player_clicks.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +77,10 @@ protected:
     void ClickObject(int c, int r) {
         TMapObjectPtr o = At(c, r);
         ASSERT_TRUE(o) << c << "," << r;
-        h.Click(int(5 + 29 * (o->mx + float(o->tileWidth) / 2)),
-                int(18 + 27 * (o->my + float(o->tileHeight) / 2)));
+        ::ClickObject(h, *o);
     }
-    // The point whose map tile, as digging reads it, is (c, r).
-    void ClickTile(int c, int r) { h.Click(33 + 29 * c, 51 + 27 * r); }
-    void ClickButton(const TButtonPtr& b) {
-        ASSERT_TRUE(b);
-        h.Click(int(b->x + float(b->w) / 2), int(b->y + float(b->h) / 2));
-    }
+    void ClickTile(int c, int r) { ::ClickTile(h, c, r); }
+    void ClickButton(const TButtonPtr& b) { ::ClickButton(h, b); }
     TButtonPtr Tool(const char* name) { return GameGUI->MainMenu->FindButton(name); }
     TButtonPtr Seed(const char* name) { return GameGUI->cropsMenu->FindButton(name); }
     void OpenCropsAndPick(const char* seed) {

@@ -24,6 +24,7 @@
 #include "level_ui/shop.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
+#include "support/screen_points.h"
 
 #include <algorithm>
 #include <array>
@@ -152,7 +153,8 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
     // The middle of its footprint, where a click finds it, unless something
     // stands in front of it there: then the tile nearest the middle that
     // shows it.
-    int x = 5 + 29 * int(o.mx) + 29 * o.tileWidth / 2, y = 18 + 27 * int(o.my) + 27 * o.tileHeight / 2;
+    const ScreenPoint middle = ObjectPoint(o);
+    int x = middle.x, y = middle.y;
     TFarmplay* f = Farm();
     if (f && f->map && f->map->GetObjectAtScreenPos(x + 1, y + 1, -1, -1, -1).get() != &o) {
         int best = -1;
@@ -160,7 +162,7 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
             for (int c = 0; c < o.tileWidth; ++c) {
                 const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
                 if (f->map->GetObjectAtScreenPos(cx + 1, cy + 1, -1, -1, -1).get() != &o) continue;
-                const int d = (cx - x) * (cx - x) + (cy - y) * (cy - y);
+                const int d = (cx - middle.x) * (cx - middle.x) + (cy - middle.y) * (cy - middle.y);
                 if (best < 0 || d < best) best = d, x = cx, y = cy;
             }
     }
@@ -168,7 +170,8 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
 }
 
 void FarmPlayer::ClickButton(const TButtonPtr& b) {
-    in_.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
+    const ScreenPoint p = ButtonPoint(*b);
+    in_.Click(p.x, p.y);
 }
 
 bool FarmPlayer::FollowTutorial() {
@@ -392,7 +395,8 @@ bool FarmPlayer::Dig() {
     lastAction = "dig";
     ClickButton(shovel);
     in_.Wait(3);
-    in_.Click(5 + 29 * bestColumn + 28, 18 + 27 * bestRow + 7 + 26);
+    const ScreenPoint dig = TilePoint(bestColumn, bestRow);
+    in_.Click(dig.x, dig.y);
     in_.Wait(3);
     if (Farm()->player && Farm()->player->isShowingDigPointer) in_.Click(512, 400, 2);
     in_.Wait(2);
@@ -633,11 +637,10 @@ bool FarmPlayer::Sow() {
     if (!seed) return false;
     lastAction = "sow";
     if (!GameGUI->showCropsMenu && GameGUI->btnCrops) {
-        in_.Click(int(GameGUI->btnCrops->x) + GameGUI->btnCrops->w / 2,
-                  int(GameGUI->btnCrops->y) + GameGUI->btnCrops->h / 2);
+        ClickButton(GameGUI->btnCrops);
         in_.Wait(25); // the menu slides out
     }
-    in_.Click(int(seed->x) + seed->w / 2, int(seed->y) + seed->h / 2);
+    ClickButton(seed);
     in_.Wait(2);
     ClickObject(*empty);
     in_.Wait(2);

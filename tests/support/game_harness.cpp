@@ -10,6 +10,8 @@
 #include "platform/input.h"
 #include "platform/system.h"
 
+#include <array>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -151,4 +153,32 @@ void GameHarness::Stop(int saveGame) {
     if (!running) return;
     ShutDownGame(saveGame);
     running = false;
+}
+
+bool GameHarness::QuitOnSignal(int signal) {
+    if (!running) return false;
+    constexpr std::array<int, 4> kHandled = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+    std::array<struct sigaction, kHandled.size()> before{};
+    for (size_t i = 0; i < kHandled.size(); ++i)
+        ::sigaction(kHandled[i], nullptr, &before[i]);
+    plat::InstallTerminateSignals();
+    ::raise(signal);
+    bool stopped = false;
+    try {
+        for (int i = 0; i < 100 && !stopped; ++i) {
+            clock.Advance(msPerPass);
+            stopped = !RunMainLoopPass();
+        }
+        // As the program goes on once its loop has stopped.
+        ShutDownGame(1);
+    } catch (const std::exception& e) {
+        HandleFatalException(e);
+        ShutDownGame(0);
+        stopped = false;
+    }
+    running = false;
+    plat::ClearAppTerminate();
+    for (size_t i = 0; i < kHandled.size(); ++i)
+        ::sigaction(kHandled[i], &before[i], nullptr);
+    return stopped;
 }

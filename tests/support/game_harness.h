@@ -34,6 +34,11 @@ public:
     bool SaveFrame(const std::string& path) const;
     // Leaves the game as quitting does (without ending the process).
     void Stop(int saveGame = 1);
+    // The end the program takes on a terminating signal: the signal raised
+    // with the program's handlers in place, the main loop run until it
+    // stops, then the quit-time saves. The process's own handlers and the
+    // quit flag are put back afterwards. False when the loop ran on.
+    bool QuitOnSignal(int signal);
 
     const std::string& UserData() const { return userData_; }
     // The shared data folder below the user data folder.
