@@ -349,7 +349,7 @@ bool FarmPlayer::Dig() {
     for (int crop = 1; crop <= 6; ++crop) {
         int growing = 0;
         for (const auto& s : plots)
-            if (s->plant == crop && !s->IsWithered()) growing += 3;
+            if (s->plant == crop && !s->IsWithered()) growing += 2;
         if (Demand(ProductOf(crop)) > growing &&
             (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
             wanted = true;
@@ -609,7 +609,7 @@ bool FarmPlayer::Sow() {
         if (progress->numCrops[size_t(crop)] > 0 || in_.Tick() < nextSeedVisit_) continue;
         int growing = 0;
         for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop && !s->IsWithered()) growing += 3;
+            if (s->plant == crop && !s->IsWithered()) growing += 2;
         if (Demand(ProductOf(crop)) > growing && CanBuy(kShopSeeds[size_t(crop)], 0)) {
             nextSeedVisit_ = in_.Tick() + 300;
             return BuySeeds(crop);
@@ -628,7 +628,7 @@ bool FarmPlayer::Sow() {
         if (progress->numCrops[size_t(crop)] <= 0) continue;
         int growing = 0;
         for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop && !s->IsWithered()) growing += 3; // a plot gives several harvests
+            if (s->plant == crop && !s->IsWithered()) growing += 2; // a plot gives several harvests, but slowly
         const int shortBy = Demand(ProductOf(crop)) - growing;
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
