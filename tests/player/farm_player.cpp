@@ -95,12 +95,22 @@ std::vector<std::shared_ptr<T>> ObjectsOf(int type);
 int Demand(int code, int depth = 0) {
     int n = Needed(code);
     if (depth > 2) return n;
-    if (code == contents2Wheat && Demand(contents2MilkCan, depth + 1) > 0)
-        for (const auto& cow : ObjectsOf<TCow>(objTypeCow))
-            n += std::max(0, TAnimal::cowEatReq - cow->supplyWheat);
-    if (code == contents2Corn && Demand(contents2Eggs, depth + 1) > 0)
-        for (const auto& hen : ObjectsOf<TChicken>(objTypeChicken))
-            n += std::max(0, TChicken::cornPerEggs - hen->supplyCorn);
+    // Three of the feed for each can or box of eggs still wanted, less what
+    // the troughs hold.
+    if (code == contents2Wheat)
+        if (auto cows = ObjectsOf<TCow>(objTypeCow); !cows.empty()) {
+            int feed = TAnimal::cowEatReq * std::max(0, Demand(contents2MilkCan, depth + 1));
+            for (const auto& cow : cows)
+                feed -= cow->supplyWheat;
+            n += std::max(0, feed);
+        }
+    if (code == contents2Corn)
+        if (auto hens = ObjectsOf<TChicken>(objTypeChicken); !hens.empty()) {
+            int feed = TChicken::cornPerEggs * std::max(0, Demand(contents2Eggs, depth + 1));
+            for (const auto& hen : hens)
+                feed -= hen->supplyCorn;
+            n += std::max(0, feed);
+        }
     for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
         for (const auto& maker : ObjectsOf<TMaker>(type)) {
             if (maker->finishedSupply > 0 || Demand(maker->Product(), depth + 1) <= 0) continue;
@@ -628,7 +638,8 @@ bool FarmPlayer::Sow() {
         if (progress->numCrops[size_t(crop)] <= 0) continue;
         int growing = 0;
         for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop && !s->IsWithered()) growing += 2; // a plot gives several harvests, but slowly
+            if (s->plant == crop && !s->IsWithered())
+                growing += 2; // a plot gives several harvests, but slowly
         const int shortBy = Demand(ProductOf(crop)) - growing;
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
