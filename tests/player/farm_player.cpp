@@ -379,26 +379,28 @@ bool FarmPlayer::Dig() {
             if (plots.empty()) d = long(column) * column + long(row) * row;
             if (bestColumn < 0 || d < best) best = d, bestColumn = column, bestRow = row;
         }
-    if (bestColumn < 0) return false;
-    for (const auto& s : plots) {
-        if (!s->IsWithered()) continue;
-        // A dead plot is cleared first: the remove tool, then yes.
-        TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
-        if (!remove) break;
-        lastAction = "remove withered";
-        ClickButton(remove);
-        in_.Wait(3);
-        ClickObject(*s);
-        in_.Wait(10);
-        if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
-            in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
-                     int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
-            in_.Wait(2);
-            ClickButton(Farm()->btnYes);
+    if (bestColumn < 0) {
+        for (const auto& s : plots) {
+            if (!s->IsWithered()) continue;
+            // A dead plot is cleared first: the remove tool, then yes.
+            TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
+            if (!remove) break;
+            lastAction = "remove withered";
+            ClickButton(remove);
+            in_.Wait(3);
+            ClickObject(*s);
+            in_.Wait(10);
+            if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
+                in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
+                         int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
+                in_.Wait(2);
+                ClickButton(Farm()->btnYes);
+            }
+            in_.Wait(5);
+            if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
+            return true;
         }
-        in_.Wait(5);
-        if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
-        return true;
+        return false;
     }
     TButtonPtr shovel = GameGUI->MainMenu->FindButton("shovel");
     if (!shovel) return false;
@@ -564,7 +566,7 @@ bool FarmPlayer::TendAnimals() {
 bool FarmPlayer::ChaseRodents() {
     std::shared_ptr<TSoil> eaten;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->rodent && s->plant != 0) eaten = s;
+        if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
     if (!eaten) return false;
     if (Carrying([](const TItem& i) {
             return i.contents == contentsBroom && i.itemState == itemStateInContainer;
@@ -684,8 +686,17 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    if (FollowTutorial() || ChaseRodents() || TendAnimals() || Harvest() || Deliver() || FetchBox() ||
-        Water() || Sow() || BuyWhatOrdersNeed() || Dig()) {
+    // The same errand over and over gets nowhere (a bird that walks off, a
+    // rodent gone): the animals wait a while and the fields come first.
+    const std::string before = lastAction;
+    const bool animals = in_.Tick() >= restAnimalsUntil_;
+    if (FollowTutorial() || (animals && (ChaseRodents() || TendAnimals())) || Harvest() || Deliver() ||
+        FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig()) {
+        repeats_ = lastAction == before ? repeats_ + 1 : 0;
+        if (repeats_ >= 8) {
+            restAnimalsUntil_ = in_.Tick() + 750;
+            repeats_ = 0;
+        }
         in_.Wait(2);
         return;
     }

@@ -61,6 +61,8 @@ private:
     PlayerInput& in_;
     int64_t nextShopVisit_ = 0;
     int64_t nextSeedVisit_ = 0;
+    int64_t restAnimalsUntil_ = 0;
+    int repeats_ = 0;
 };
 
 // True while a level is being played on the game screen with no window open.
