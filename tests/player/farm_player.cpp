@@ -347,6 +347,31 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     return false;
 }
 
+bool FarmPlayer::ClearWithered() {
+    if (!GameGUI || !GameGUI->MainMenu) return false;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
+        if (!s->IsWithered()) continue;
+        // A dead plot is cleared first: the remove tool, then yes.
+        TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
+        if (!remove) break;
+        lastAction = "remove withered";
+        ClickButton(remove);
+        in_.Wait(3);
+        ClickObject(*s);
+        in_.Wait(10);
+        if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
+            in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
+                     int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
+            in_.Wait(2);
+            ClickButton(Farm()->btnYes);
+        }
+        in_.Wait(5);
+        if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
+        return true;
+    }
+    return false;
+}
+
 bool FarmPlayer::Dig() {
     TGameProgress* progress = CurrentGameProgress();
     if (!progress || !GameGUI || !GameGUI->MainMenu) return false;
@@ -379,29 +404,7 @@ bool FarmPlayer::Dig() {
             if (plots.empty()) d = long(column) * column + long(row) * row;
             if (bestColumn < 0 || d < best) best = d, bestColumn = column, bestRow = row;
         }
-    if (bestColumn < 0) {
-        for (const auto& s : plots) {
-            if (!s->IsWithered()) continue;
-            // A dead plot is cleared first: the remove tool, then yes.
-            TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
-            if (!remove) break;
-            lastAction = "remove withered";
-            ClickButton(remove);
-            in_.Wait(3);
-            ClickObject(*s);
-            in_.Wait(10);
-            if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
-                in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
-                         int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
-                in_.Wait(2);
-                ClickButton(Farm()->btnYes);
-            }
-            in_.Wait(5);
-            if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
-            return true;
-        }
-        return false;
-    }
+    if (bestColumn < 0) return false;
     TButtonPtr shovel = GameGUI->MainMenu->FindButton("shovel");
     if (!shovel) return false;
     lastAction = "dig";
@@ -568,6 +571,11 @@ bool FarmPlayer::ChaseRodents() {
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
         if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
     if (!eaten) return false;
+    // One broom at a time: one on its way to her hands is waited for.
+    if (Carrying([](const TItem& i) {
+            return i.contents == contentsBroom && i.itemState != itemStateInContainer;
+        }) > 0)
+        return false;
     if (Carrying([](const TItem& i) {
             return i.contents == contentsBroom && i.itemState == itemStateInContainer;
         }) > 0) {
@@ -597,8 +605,9 @@ bool FarmPlayer::ChaseRodents() {
 
 bool FarmPlayer::Water() {
     std::shared_ptr<TSoil> thirsty;
+    // Every thirsty plot, or it withers; the wanted ones first.
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (Thirsty(*s) && Demand(ProductOf(s->plant)) > 0) thirsty = s;
+        if (Thirsty(*s) && (!thirsty || Demand(ProductOf(s->plant)) > 0)) thirsty = s;
     if (!thirsty) return false;
     if (Carrying(WaterBucket) > 0) {
         lastAction = "water";
@@ -689,14 +698,18 @@ void FarmPlayer::Step() {
     // The same errand over and over gets nowhere (a bird that walks off, a
     // rodent gone): the animals wait a while and the fields come first.
     const std::string before = lastAction;
-    const bool animals = in_.Tick() >= restAnimalsUntil_;
-    if (FollowTutorial() || (animals && (ChaseRodents() || TendAnimals())) || Harvest() || Deliver() ||
-        FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig()) {
+    if (FollowTutorial()) return;
+    if (in_.Tick() >= restAnimalsUntil_ && (ChaseRodents() || TendAnimals())) {
         repeats_ = lastAction == before ? repeats_ + 1 : 0;
         if (repeats_ >= 8) {
             restAnimalsUntil_ = in_.Tick() + 750;
             repeats_ = 0;
         }
+        in_.Wait(2);
+        return;
+    }
+    if (Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
+        ClearWithered()) {
         in_.Wait(2);
         return;
     }

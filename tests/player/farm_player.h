@@ -51,6 +51,7 @@ private:
     bool PlaceBought();
     bool BuyWhatOrdersNeed();
     bool Dig();
+    bool ClearWithered();
     bool TendAnimals();
     bool ChaseRodents();
     void PlayBonusRound();
