@@ -200,7 +200,16 @@ bool FarmPlayer::CloseHint() {
     if (!LevelMessages || !LevelMessages->MessageWindow || !LevelMessages->MessageWindow->Active)
         return false;
     lastAction = "hint";
-    in_.Key(plat::vk::Return);
+    // Enter, as a player does; a window that does not take it gets its OK
+    // clicked, then Escape.
+    const TMessageWindow& w = *LevelMessages->MessageWindow;
+    const int attempt = hintTries_++ % 3;
+    TButtonPtr ok = w.Menu ? w.Menu->FindButton("ok") : nullptr;
+    if (attempt == 1 && ok) {
+        ClickButton(ok);
+    } else {
+        in_.Key(attempt == 0 ? plat::vk::Return : plat::vk::Escape);
+    }
     in_.Wait(10);
     return true;
 }

@@ -64,6 +64,7 @@ private:
     int64_t nextSeedVisit_ = 0;
     int64_t restAnimalsUntil_ = 0;
     int repeats_ = 0;
+    int hintTries_ = 0;
 };
 
 // True while a level is being played on the game screen with no window open.
