@@ -752,6 +752,9 @@ std::string FarmPlayer::Situation() const {
         for (int c = 1; c <= 6; ++c)
             s += " " + std::to_string(p->numCrops[size_t(c)]);
     }
+    if (TFarmplay* f = Farm(); f && f->player)
+        s += "; farmer " + std::to_string(f->player->playerState) + " queue " +
+             std::to_string(f->player->queue->items.size()) + " farm " + std::to_string(f->farmState);
     return s + "; last " + lastAction;
 }
 
