@@ -31,13 +31,20 @@ endfunction()
 # zf_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
 function(zf_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT TARGET zf_test_main)
+    # ctest splits a list of variables given to discovered tests, so the
+    # tests' own main sets their environment.
+    add_library(zf_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/test_main.cpp)
+    target_link_libraries(zf_test_main PUBLIC zf_options GTest::gtest)
+    target_compile_definitions(zf_test_main PRIVATE ZF_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                                    ZF_TEST_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE zf_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE zf_options ${ARG_DEPS} zf_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ZF_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZF_BUILD_DIR=${CMAKE_BINARY_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -19,6 +19,7 @@
 #include "level_ui/tutorial.h"
 #include "platform/files.h"
 #include "support/game_harness.h"
+#include "support/saved_game_sections.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,20 +27,7 @@
 
 namespace {
 
-// The bytes between two section markers of a saved game, markers excluded.
-std::vector<uint8_t> Section(const std::vector<uint8_t>& bytes, int from, int to) {
-    auto find = [&](int marker, size_t start) {
-        uint8_t m[4];
-        std::memcpy(m, &marker, 4);
-        for (size_t i = start; i + 4 <= bytes.size(); ++i)
-            if (std::memcmp(&bytes[i], m, 4) == 0) return i;
-        return bytes.size();
-    };
-    const size_t a = find(from, 0) + 4, b = find(to, a);
-    return a <= b && b <= bytes.size()
-               ? std::vector<uint8_t>(bytes.begin() + long(a), bytes.begin() + long(b))
-               : std::vector<uint8_t>{};
-}
+using saved_game::Section;
 
 class LevelWin : public ::testing::Test {
 protected:

@@ -1,7 +1,9 @@
 // The lesson played through the real game from start-up, as a new player
 // follows it: clicking where each bubble, arrow or glow points, with other
 // clicks changing nothing; then level 002's messages, level 003's start
-// message and hints, and a relaxed game that skips the lesson.
+// message and hints, and a relaxed game that skips the lesson. Also the
+// voice-overs under the pause menu, the music on the way back to the title
+// screen, and a game saved mid-lesson against its golden bytes.
 #include "core/game_globals.h"
 #include "core/game_text.h"
 #include "core/image_catalogue.h"
@@ -16,17 +18,25 @@
 #include "farm/soil.h"
 #include "framework/game.h"
 #include "frontend/title_screen.h"
+#include "golden_compare.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/game_menu.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/round_start_window.h"
 #include "level_ui/shop.h"
 #include "level_ui/tutorial.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/input.h"
 #include "support/game_harness.h"
 #include "support/player_clicks.h"
+#include "support/saved_game_sections.h"
 
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -46,8 +56,8 @@ protected:
     TTutorial& T() { return *Tutorial; }
     int Step() { return T().CurrentMessage ? T().CurrentMessageIndex : 0; }
 
-    void NewGame(int mode) {
-        Game->MusicSetVolume(90, 0);
+    void NewGame(int mode, int music = 90) {
+        Game->MusicSetVolume(music, 0);
         CurrentSaveData->gameType = mode;
         GameTitleScreen->StartNewGame(1, 0);
     }
@@ -83,8 +93,9 @@ protected:
     void ClickButton(const TButtonPtr& b) { ::ClickButton(h, b); }
     TButtonPtr Tool(const char* name) { return GameGUI->MainMenu->FindButton(name); }
     TButtonPtr Seed(const char* name) { return GameGUI->cropsMenu->FindButton(name); }
+    // Buying seeds leaves the crops menu open; else its button opens it.
     void OpenCropsAndPick(const char* seed) {
-        ClickButton(GameGUI->btnCrops);
+        if (!GameGUI->showCropsMenu) ClickButton(GameGUI->btnCrops);
         h.Ticks(80); // the menu slides up
         ClickButton(Seed(seed));
     }
@@ -116,6 +127,14 @@ protected:
                 break;
             }
         ASSERT_TRUE(Until([&] { return Slot(slot) == crop; }, 4000)) << "slot " << slot;
+    }
+    // Boxes standing in the container, filled or not.
+    int BoxesInContainer(bool filled) {
+        int n = 0;
+        for (const auto& item : Box().items)
+            n += item && item->contents == contentsBox && item->itemState == itemStateInContainer &&
+                 (item->contents2 != 0) == filled;
+        return n;
     }
     void TakeThreeBoxes() {
         for (int i = 0; i < 3; ++i)
@@ -180,11 +199,10 @@ TEST_F(TutorialWalkthrough, ANewNormalGameFollowsTheLessonThroughBothLevels) {
     UntilStep(25);
     ClickButton(Tool("shop"));
     UntilStep(26);
-    // The shop's seed page is not built yet: the seeds come as it would sell
-    // them, and it closes as its "shopclose" does.
-    Progress().numCrops[2] = 15;
+    ClickButton(GamePlay->FarmShop.MenuCrops->FindButton("shoporange"));
     UntilStep(27);
-    Farm().TurnOffShop();
+    EXPECT_EQ(Progress().numCrops[2], 15) << "a bag of orange seeds bought";
+    ClickButton(GamePlay->FarmShop.Menu->FindButton("shopclose"));
     UntilStep(28);
     OpenCropsAndPick("btnOrange");
     UntilStep(29);
@@ -242,7 +260,8 @@ TEST_F(TutorialWalkthrough, ANewNormalGameFollowsTheLessonThroughBothLevels) {
     ASSERT_TRUE(Until([&] { return Step() == 0; }, 1000));
     EXPECT_EQ(Game->MusicVolume, 90) << "the music is back";
 
-    // Level 003: the start message, then the wheat hint every 12 s of play.
+    // Level 003: the start message, then the wheat hint every 12 s of play
+    // until wheat seeds are bought; a full container at the well.
     plat::InjectText("grumbelow");
     h.Ticks(12);
     for (int i = 0; i < 3000 && GamePlay->RoundEndWindow.ShowAnimation; ++i)
@@ -260,17 +279,69 @@ TEST_F(TutorialWalkthrough, ANewNormalGameFollowsTheLessonThroughBothLevels) {
     Shot("lesson_start_message");
     ClickButton(w->Menu->FindButton("ok"));
     EXPECT_FALSE(w->Active);
-    h.Ticks(12000 / 5 + 5);
+    const std::string wheat = TipsText->Find("Ingame #11")[0];
+    h.Ticks(12000 / 5 - 5);
+    EXPECT_FALSE(w->Active) << "not before 12 s";
+    h.Ticks(10);
     ASSERT_TRUE(w->Active) << "the wheat hint";
-    EXPECT_EQ(w->MessageHeader, TipsText->Find("Ingame #11")[0]);
+    EXPECT_EQ(w->MessageHeader, wheat);
+    EXPECT_EQ(w->MessageType, 1);
     Shot("lesson_small_hint");
     ClickButton(w->Menu->FindButton("ok"));
-    h.Ticks(12000 / 5 + 5);
+    h.Ticks(12000 / 5 - 5);
+    EXPECT_FALSE(w->Active);
+    h.Ticks(10);
     ASSERT_TRUE(w->Active) << "again 12 s after closing";
-    ClickButton(w->Menu->FindButton("ok"));
-    Progress().numCrops[3] = 5; // wheat seeds bought
-    h.Ticks(30000 / 5);
-    EXPECT_FALSE(w->Active) << "never after the seeds are bought";
+    EXPECT_EQ(w->MessageHeader, wheat);
+    h.PressKey(plat::vk::Escape);
+    EXPECT_FALSE(w->Active) << "Escape closes the hint";
+    EXPECT_FALSE(GameGUI->gameMenu && GameGUI->gameMenu->Active) << "and opens no pause menu";
+    EXPECT_EQ(Farm().farmState, TFarmplay::farmStatePlaying);
+
+    ClickButton(Tool("shop"));
+    ASSERT_TRUE(Until([&] { return Farm().farmState == TFarmplay::farmStateShop && !Game->Fading(); }, 400));
+    h.Ticks(10);
+    ClickButton(GamePlay->FarmShop.MenuCrops->FindButton("shopwheat"));
+    EXPECT_GT(Progress().numCrops[3], 0) << "wheat seeds bought";
+    ClickButton(GamePlay->FarmShop.Menu->FindButton("shopclose"));
+    ASSERT_TRUE(Until([&] { return Farm().farmState == TFarmplay::farmStatePlaying; }, 400));
+    // Other hints may come meanwhile; the wheat hint never does again.
+    bool wheatAgain = false;
+    for (int i = 0; i < 30000 / 5; ++i) {
+        if (w->Active) {
+            wheatAgain = wheatAgain || w->MessageHeader == wheat;
+            ClickButton(w->Menu->FindButton("ok"));
+        }
+        h.Ticks(1);
+    }
+    EXPECT_FALSE(wheatAgain) << "never after the seeds are bought";
+
+    // Three boxes filled from the plots that ripened meanwhile leave no room
+    // for the well's bucket.
+    TakeThreeBoxes();
+    ASSERT_TRUE(Until([&] { return BoxesInContainer(false) == 3; }, 6000));
+    for (int n = 1; n <= 3; ++n) {
+        std::shared_ptr<TSoil> ripe;
+        ASSERT_TRUE(Until([&] {
+            if (w->Active) ClickButton(w->Menu->FindButton("ok"));
+            for (const auto& [key, o] : Farm().map->GetObjectList(objTypeSoil))
+                if (auto p = std::dynamic_pointer_cast<TSoil>(o); p && p->IsRipe()) ripe = p;
+            return ripe != nullptr;
+        }));
+        ClickObject(int(ripe->mx), int(ripe->my));
+        ASSERT_TRUE(Until([&] { return BoxesInContainer(true) == n; }, 4000)) << n;
+    }
+    const std::string full = TipsText->Find("Ingame #36")[0];
+    EXPECT_FALSE(w->Active && w->MessageHeader == full) << "not before the well is asked";
+    ClickObject(10, 5);
+    ASSERT_TRUE(Until(
+        [&] {
+            if (w->Active && w->MessageHeader != full) ClickButton(w->Menu->FindButton("ok"));
+            return w->Active && w->MessageHeader == full;
+        },
+        2000))
+        << "the full container's hint";
+    EXPECT_EQ(w->MessageImage, GameImages->tips40);
 }
 
 TEST_F(TutorialWalkthrough, ARelaxedPlayerSkipsAtMessageFive) {
@@ -288,6 +359,163 @@ TEST_F(TutorialWalkthrough, ARelaxedPlayerSkipsAtMessageFive) {
     // nowhere.
     ClickButton(Tool("shovel"));
     EXPECT_EQ(Farm().player->isShowingDigPointer, 1);
+}
+
+TEST_F(TutorialWalkthrough, EachVoicePlaysOncePausesUnderTheMenuAndTheTitleScreenGivesTheMusicBack) {
+    NewGame(GameModeNormal, 100);
+    TickUntilLevel("001");
+    ASSERT_EQ(Step(), 1);
+    EXPECT_EQ(Game->MusicVolume, 33);
+    // Every voice channel of each message, kept so that none is reused: a
+    // voice played again would show as a second one.
+    std::map<int, std::vector<plat::Channel>> voices;
+    const auto listen = [&] {
+        auto& heard = voices[Step()];
+        if (Game->SpeechChannel && std::find(heard.begin(), heard.end(), Game->SpeechChannel) == heard.end())
+            heard.push_back(Game->SpeechChannel);
+    };
+    // Message 1 gives way to 2 on its own: its voice stops with its fade-out.
+    const auto first = T().CurrentMessage->Bubble;
+    ASSERT_TRUE(Until([&] {
+        listen();
+        return first->HasFadedOut != 0;
+    }));
+    EXPECT_FALSE(Game->SpeechChannel) << "stopped at the fade-out";
+    ASSERT_EQ(voices[1].size(), 1u);
+    EXPECT_FALSE(plat::ChannelPlaying(voices[1][0]));
+    ASSERT_TRUE(Until([&] {
+        listen();
+        return Step() == 3 && Game->SpeechChannel;
+    }));
+    EXPECT_EQ(voices[2].size(), 1u);
+
+    // The pause menu holds the voice where it is, and the lesson with it.
+    const plat::Channel voice = Game->SpeechChannel;
+    h.PressKey(plat::vk::Escape);
+    ASSERT_TRUE(GameGUI->gameMenu && GameGUI->gameMenu->Active);
+    EXPECT_TRUE(plat::ChannelPaused(voice));
+    h.Ticks(400);
+    EXPECT_TRUE(plat::ChannelPaused(voice));
+    EXPECT_EQ(Step(), 3);
+    h.PressKey(plat::vk::Escape);
+    EXPECT_FALSE(plat::ChannelPaused(voice)) << "on again as the menu closes";
+    EXPECT_EQ(Game->SpeechChannel, voice);
+    ASSERT_TRUE(Until([&] { return !GameGUI->gameMenu->Active; }, 400));
+    ClickObject(19, 16); // the crates, as the bubble asks
+    ASSERT_TRUE(Until([&] {
+        listen();
+        return Step() == 4;
+    }));
+    EXPECT_EQ(voices[3].size(), 1u);
+
+    // Back to the title screen mid-lesson: the music is whole again at once.
+    h.PressKey(plat::vk::Escape);
+    h.Ticks(60);
+    const TButtonPtr back = GameGUI->gameMenu->Menu->FindButton("backtomenu");
+    ClickButton(back);
+    EXPECT_EQ(Game->MusicVolume, 100);
+    EXPECT_EQ(T().OldMusicVolume, -1);
+    ASSERT_TRUE(Until([&] { return Game->CurrentTScreen == TitleScreenBase; }, 400));
+    EXPECT_EQ(Game->MusicVolume, 100);
+}
+
+// The game part of a new normal game saved at message 12, after the crates,
+// the flower, the barn and the first sowing: tests/golden/ holds its bytes
+// (ZF_UPDATE_GOLDEN=1 writes them and the saved-game fuzz target's seed).
+TEST_F(TutorialWalkthrough, AGameSavedAtMessageTwelveKeepsItsLessonAndHintsByteForByte) {
+    using namespace saved_game;
+    plat::SeedRnd(12345); // the same game whatever ran before in this process
+    NewGame(GameModeNormal);
+    TickUntilLevel("001");
+    UntilStep(3);
+    ClickObject(19, 16);
+    UntilStep(5);
+    ClickObject(7, 11);
+    UntilStep(6);
+    ClickObject(19, 6);
+    UntilStep(9);
+    ClickButton(GameGUI->btnCrops);
+    UntilStep(10);
+    h.Ticks(80);
+    ClickButton(Seed("btnFlower"));
+    UntilStep(11);
+    ClickObject(9, 11);
+    UntilStep(12);
+    h.Ticks(150); // the bubble has faded in
+    plat::ByteWriter w;
+    CurrentSaveData->savegame->SaveGameplay(w);
+    const std::vector<uint8_t> saved = w.Bytes();
+    const std::string path = SourceDir() + "/tests/golden/saved_game_mid_lesson.bin";
+    if (golden::Updating()) {
+        ASSERT_TRUE(plat::WriteFileAtomic(path, saved));
+        ASSERT_TRUE(
+            plat::WriteFileAtomic(SourceDir() + "/tests/fuzz/corpus/gameplay_load_fuzz/mid_lesson", saved));
+    }
+    const auto golden = plat::ReadFileBytes(path);
+    ASSERT_TRUE(golden) << "no " << path << " (ZF_UPDATE_GOLDEN=1 makes it)";
+    const std::vector<uint8_t> message12 = {11, 0, 0, 0};
+    EXPECT_EQ(Section(saved, kTutorialMarker, kMessagesMarker), message12) << "the index less one";
+    const auto hints = Section(saved, kMessagesMarker, kEndMarker);
+    EXPECT_EQ(hints.size(), 39u * 4);
+    EXPECT_EQ(hints, Section(*golden, kMessagesMarker, kEndMarker));
+    EXPECT_EQ(Find(saved, kEndMarker) + 4, saved.size()) << "the hints close the game part";
+    EXPECT_EQ(saved, *golden) << "the whole game part";
+
+    // Read back as a continued game reads it, then written again.
+    const size_t tutorialAt = Find(*golden, kTutorialMarker) + 4;
+    const size_t hintsAt = Find(*golden, kMessagesMarker) + 4;
+    const auto load = [&](const std::vector<uint8_t>& bytes) {
+        GamePlay->farmplay = std::make_shared<TFarmplay>();
+        CurrentSaveData->savegame = std::make_shared<TSaveGame>();
+        CurrentSaveData->savegame->Clear();
+        T().Init(0);
+        plat::ByteReader r(bytes);
+        CurrentSaveData->savegame->LoadGameplay(r);
+        EXPECT_EQ(r.Remaining(), 0u);
+        plat::ByteWriter again;
+        CurrentSaveData->savegame->SaveGameplay(again);
+        return again.Bytes();
+    };
+    const auto with = [](std::vector<uint8_t> bytes, size_t at, int32_t v) {
+        std::memcpy(bytes.data() + at, &v, 4);
+        return bytes;
+    };
+    // Every section saves again as it was read, but the farmer's: unless she
+    // was busy at the cauldron or a coop she comes back as a new level makes
+    // her.
+    const auto same = [&](const std::vector<uint8_t>& again, const std::vector<uint8_t>& want) {
+        const size_t head = Find(want, kLevelProgressMarker);
+        EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + long(std::min(head, again.size()))),
+                  std::vector<uint8_t>(want.begin(), want.begin() + long(head)))
+            << "the campaign progress";
+        const std::pair<int32_t, int32_t> sections[] = {{kLevelProgressMarker, kFarmerMarker},
+                                                        {kMapMarker, kFarmplayMarker},
+                                                        {kFarmplayMarker, kTutorialMarker},
+                                                        {kTutorialMarker, kMessagesMarker},
+                                                        {kMessagesMarker, kEndMarker}};
+        for (auto [from, to] : sections)
+            EXPECT_EQ(Section(again, from, to), Section(want, from, to)) << "the section after " << from;
+        EXPECT_EQ(again.size(), want.size());
+    };
+    same(load(*golden), *golden);
+    EXPECT_EQ(Step(), 12);
+    ASSERT_TRUE(T().CurrentMessage && T().CurrentMessage->Bubble);
+    EXPECT_TRUE(T().CurrentMessage->Bubble->FadeAnimation) << "shown again from its start";
+    EXPECT_EQ(T().CurrentMessage->Bubble->FadeType, 0);
+
+    // Hints shown earlier come back in their places.
+    const auto shown = with(with(*golden, hintsAt + 4 * 3, 1), hintsAt + 4 * 37, 1);
+    same(load(shown), shown);
+    for (int check = 0; check < TLevelMessages::CHECKS_COUNT; ++check)
+        EXPECT_EQ(LevelMessages->HasShownIngameMessage[size_t(check)], check == 3 || check == 37) << check;
+
+    // An index from a damaged file leaves the lesson off.
+    for (int32_t index : {-5, 998}) {
+        SCOPED_TRACE(index);
+        load(with(*golden, tutorialAt, index));
+        EXPECT_FALSE(T().CurrentMessage);
+        EXPECT_FALSE(T().Active());
+    }
 }
 
 } // namespace

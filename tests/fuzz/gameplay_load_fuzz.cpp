@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         InstallGameplaySections();
         SaveGameHooks().Print = nullptr;
+        // No campaign list is read here: without a length every position
+        // would be refused before the level's sections are reached.
+        SaveGameHooks().CampaignLength = [] { return 200; };
         Tutorial = &tutorial;
         LevelMessages = &messages;
         return true;
