@@ -14,6 +14,7 @@
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
 #include "platform/input.h"
+#include "support/screen_points.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +115,13 @@ std::string Situation() {
 } // namespace
 
 void ClickButtonOf(GameHarness& h, const TButton& b) {
-    h.Click(int(b.x) + b.w / 2, int(b.y) + b.h / 2);
+    const ScreenPoint p = ButtonPoint(b);
+    h.Click(p.x, p.y);
+}
+
+void ClickMapObject(GameHarness& h, const TMapObject& o) {
+    const ScreenPoint p = ObjectPoint(o);
+    h.Click(p.x, p.y);
 }
 
 void TypeText(GameHarness& h, const std::string& text) {

@@ -8,9 +8,12 @@
 #include <string>
 
 class TButton;
+class TMapObject;
 
 // Clicks the middle of a button as drawn.
 void ClickButtonOf(GameHarness& h, const TButton& b);
+// Clicks the middle of a map object's footprint, where a click finds it.
+void ClickMapObject(GameHarness& h, const TMapObject& o);
 // Types text a character a tick as typed text only: the letters' key codes would be tool-bar keys.
 void TypeText(GameHarness& h, const std::string& text);
 // The tool bar's "shop" button clicked; true once the shop stands open.
