@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "player/farm_player.h"
 #include "player/game_view.h"
+#include "support/saved_game_sections.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,9 +38,22 @@ int EnvInt(const char* name, int fallback) {
     return v && *v ? std::atoi(v) : fallback;
 }
 
-std::vector<char> ReadBytes(const fs::path& path) {
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A farmer saved doing nothing that keeps her place (her flag and her state
+// alone) comes back entering the farm, as a new level makes her: her saved
+// state alone may change.
+void TakeFarmerStateFrom(const std::vector<uint8_t>& again, std::vector<uint8_t>& before) {
+    using namespace saved_game;
+    const size_t a = Find(before, kFarmerMarker);
+    if (a != Find(again, kFarmerMarker) || a == before.size()) return;
+    if (Section(before, kFarmerMarker, kMapMarker).size() != 8 ||
+        Section(again, kFarmerMarker, kMapMarker).size() != 8)
+        return;
+    std::copy_n(again.begin() + long(a) + 8, 4, before.begin() + long(a) + 8);
 }
 
 // A copy of the player's folder, loaded by a game of its own that saves it
@@ -59,7 +73,10 @@ std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& 
         // The backup is, by design, the file the save replaced.
         if (entry.path().extension() == ".bak") continue;
         const fs::path again = fs::path(h.SharedFolder()) / "profiles" / entry.path().filename();
-        if (ReadBytes(entry.path()) != ReadBytes(again)) {
+        std::vector<uint8_t> was = ReadBytes(entry.path());
+        const std::vector<uint8_t> is = ReadBytes(again);
+        TakeFarmerStateFrom(is, was);
+        if (was != is) {
             problems.push_back(entry.path().filename().string() + " changed on load and save");
             if (const char* keep = std::getenv("ZF_CAMPAIGN_KEEP")) {
                 fs::copy_file(entry.path(), std::string(keep) + ".before",
@@ -317,7 +334,7 @@ protected:
 TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
     CampaignRun run;
     run.mode = GetParam();
-    run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", 5);
+    run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", 7);
     run.copies = copies_;
     run.restartEachChapter = EnvInt("ZF_CAMPAIGN_RESTARTS", 1) != 0;
     PlayCampaign(run);
