@@ -16,7 +16,6 @@
 #include "farm/game_play.h"
 #include "farm/player.h"
 #include "farm/soil.h"
-#include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
@@ -132,14 +131,7 @@ protected:
 };
 
 TEST_F(CowLevel, AMilkCanFromABoughtCowReachesTheCustomerWhoWantsMilk) {
-    // A player named at the prompt starts a new relaxed game from the title.
-    TypeText(h, "Player");
-    h.PressKey(plat::vk::Return);
-    if (GameTitleScreen->showIntro) h.PressKey(plat::vk::Escape);
-    h.Ticks(400);
-    ClickButtonOf(h, *GameTitleScreen->Menu->FindButton("play"));
-    h.Ticks(200);
-    ClickButtonOf(h, *GameTitleScreen->btnRelaxed);
+    NewRelaxedGame(h, "Player");
     ASSERT_TRUE(PlayOnToLevel(h, "013"));
     EXPECT_EQ(Progress().availableAnimals, 3);
     const std::shared_ptr<TCustomerProduct> milkLine = ServedLine(contents2MilkCan);

@@ -13,9 +13,11 @@
 #include "farm/cow.h"
 #include "farm/crates.h"
 #include "farm/farm_sound.h"
+#include "farm/feather.h"
 #include "farm/ice_cream_maker.h"
 #include "farm/magic_cloud.h"
 #include "farm/magic_powder.h"
+#include "farm/peacock.h"
 #include "farm/pie_maker.h"
 #include "farm/rodent.h"
 #include "farm/sheep.h"
@@ -465,7 +467,8 @@ TEST_F(CropsAndDeliveries, TheFarmerReachesEachDispenserAndTheBarnOnFreeMaskPixe
 // bag, a milk request, a plot being sown under a cloud mid-circle, a chicken
 // laying and a cauldron brewing; then a cow eating, a sheep being shorn, a
 // pie maker at work, an ice-cream maker whose ice cream is about to melt and
-// a sweater maker out of powder.
+// a sweater maker out of powder; then a peacock walking to a shedding place
+// and a feather half-way through its life.
 TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     StartFarm({GameModeNormal, 2, 3});
     Map().AddObject(objTypeBroom, 2, 20, 0);
@@ -528,6 +531,17 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     ASSERT_EQ(pie->makerState, TMaker::makerStateProducing);
     ASSERT_TRUE(ice->warningPulse);
     ASSERT_TRUE(sweater->PowderEmpty());
+    auto bird = std::dynamic_pointer_cast<TPeacock>(Map().AddObject(objTypePeacock, 18, 20, 0));
+    bird->UpdateHarvestPosition();
+    bird->StartWalkToShed();
+    run(*bird, 40);
+    auto feather = std::dynamic_pointer_cast<TFeather>(Map().AddObject(objTypeFeather, 22, 23, 0));
+    run(*feather, 8000);
+    ASSERT_EQ(bird->animalState, TPeacock::animalStateWalkToSheddingPlace);
+    ASSERT_FALSE(bird->hasReachedGoal);
+    ASSERT_GE(bird->GetCurrentAnimID(), 1) << "saved with its walking animation";
+    ASSERT_LE(bird->GetCurrentAnimID(), 8);
+    ASSERT_TRUE(feather->life && feather->life->Active);
     plat::ByteWriter w;
     Map().Save(w);
     const std::vector<uint8_t> bytes = w.Bytes();
@@ -553,6 +567,15 @@ TEST_F(CropsAndDeliveries, RecordsOfTheMapsObjectsAreByteExactAndReloadAlike) {
     ASSERT_TRUE(loadedCloud);
     EXPECT_FLOAT_EQ(loadedCloud->angleCounter, cloud->angleCounter);
     EXPECT_EQ(loadedCloud->currentAnim, loadedCloud->animWatering);
+    const auto loadedBird = std::dynamic_pointer_cast<TPeacock>(
+        Map().GetObjectAtMapPosition(int(bird->mx), int(bird->my), objTypePeacock));
+    ASSERT_TRUE(loadedBird);
+    EXPECT_EQ(loadedBird->animalState, TPeacock::animalStateWalkToSheddingPlace);
+    EXPECT_FLOAT_EQ(loadedBird->goalx, bird->goalx);
+    EXPECT_EQ(loadedBird->GetCurrentAnimID(), bird->GetCurrentAnimID());
+    const auto loadedFeather = At<TFeather>(int(feather->mx), int(feather->my), objTypeFeather);
+    ASSERT_TRUE(loadedFeather && loadedFeather->life);
+    EXPECT_FLOAT_EQ(loadedFeather->life->Counter, feather->life->Counter);
     plat::ByteWriter again;
     Map().Save(again);
     EXPECT_EQ(again.Bytes(), bytes);

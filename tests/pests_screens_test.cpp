@@ -18,6 +18,7 @@
 #include "farm/soil.h"
 #include "framework/game.h"
 #include "game/game_screen.h"
+#include "level_ui/level_messages.h"
 #include "platform/clock.h"
 #include "support/game_harness.h"
 
@@ -57,6 +58,10 @@ TEST(PestsScreens, TheCatTheRodentsThePeacockAndAFeather) {
     ASSERT_EQ(farm->farmState, TFarmplay::farmStatePlaying);
     TFarmMap& map = *farm->map;
     plat::SeedRnd(4);
+    // A player who knows the game and has read every hint: neither the
+    // lesson nor a hint window covers the pictures.
+    h.SkipTutorial();
+    LevelMessages->HasShownAllIngameMessages = 1;
 
     // A plot with its rodent, the cat noticing it, a second rodent fleeing.
     auto plot = std::dynamic_pointer_cast<TSoil>(map.AddObject(objTypeSoil, 4, 18, 0));

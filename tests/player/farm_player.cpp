@@ -2,17 +2,23 @@
 
 #include "core/save_data.h"
 #include "core/screens.h"
+#include "farm/animal.h"
+#include "farm/chicken.h"
 #include "farm/container.h"
+#include "farm/cow.h"
 #include "farm/crop_growth.h"
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
+#include "farm/maker.h"
 #include "farm/map_object.h"
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
+#include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
+#include "frontend/trophy_room_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
@@ -20,6 +26,7 @@
 #include "platform/input.h"
 #include "support/screen_points.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +59,8 @@ bool EmptyBox(const TItem& i) {
     return i.contents == contentsBox && i.contents2 == contents2Empty && i.itemState == itemStateInContainer;
 }
 bool FilledBox(const TItem& i) {
-    return i.contents == contentsBox && i.contents2 != contents2Empty && i.itemState == itemStateInContainer;
+    return (i.contents == contentsBox || i.contents == contentsFinishedSupply) &&
+           i.contents2 != contents2Empty && i.itemState == itemStateInContainer;
 }
 bool WaterBucket(const TItem& i) {
     return i.contents == contentsWater && i.itemState == itemStateInContainer;
@@ -65,7 +73,9 @@ int CarriedProduct(int code) {
     int n = 0;
     if (TContainer* c = Carried())
         for (const auto& item : c->items)
-            if (item && item->contents == contentsBox && item->contents2 == code) ++n;
+            if (item && (item->contents == contentsBox || item->contents == contentsFinishedSupply) &&
+                item->contents2 == code)
+                ++n;
     return n;
 }
 
@@ -74,6 +84,40 @@ int CarriedProduct(int code) {
 int Needed(int code) {
     TLevelProgress* level = CurrentLevelProgress();
     return level ? level->GoalLeft(code) - CarriedProduct(code) : 0;
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> ObjectsOf(int type);
+
+// Units of a good worth making now: what the orders want, the feed of an
+// animal whose product they want, and what a machine lacks for a product
+// they want.
+int Demand(int code, int depth = 0) {
+    int n = Needed(code);
+    if (depth > 2) return n;
+    // Three of the feed for each can or box of eggs still wanted, less what
+    // the troughs hold.
+    if (code == contents2Wheat)
+        if (auto cows = ObjectsOf<TCow>(objTypeCow); !cows.empty()) {
+            int feed = TAnimal::cowEatReq * std::max(0, Demand(contents2MilkCan, depth + 1));
+            for (const auto& cow : cows)
+                feed -= cow->supplyWheat;
+            n += std::max(0, feed);
+        }
+    if (code == contents2Corn)
+        if (auto hens = ObjectsOf<TChicken>(objTypeChicken); !hens.empty()) {
+            int feed = TChicken::cornPerEggs * std::max(0, Demand(contents2Eggs, depth + 1));
+            for (const auto& hen : hens)
+                feed -= hen->supplyCorn;
+            n += std::max(0, feed);
+        }
+    for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
+        for (const auto& maker : ObjectsOf<TMaker>(type)) {
+            if (maker->finishedSupply > 0 || Demand(maker->Product(), depth + 1) <= 0) continue;
+            for (const auto& i : maker->Recipe())
+                if (i.product == code && *i.supply <= 0) ++n;
+        }
+    return n;
 }
 
 template <class T>
@@ -116,8 +160,23 @@ bool FarmPlayer::FarmerBusy() const {
 }
 
 void FarmPlayer::ClickObject(const TMapObject& o) {
-    const ScreenPoint p = ObjectPoint(o);
-    in_.Click(p.x, p.y);
+    // The middle of its footprint, where a click finds it, unless something
+    // stands in front of it there: then the tile nearest the middle that
+    // shows it.
+    const ScreenPoint middle = ObjectPoint(o);
+    int x = middle.x, y = middle.y;
+    TFarmplay* f = Farm();
+    if (f && f->map && f->map->GetObjectAtScreenPos(x + 1, y + 1, -1, -1, -1).get() != &o) {
+        int best = -1;
+        for (int r = 0; r < o.tileHeight; ++r)
+            for (int c = 0; c < o.tileWidth; ++c) {
+                const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
+                if (f->map->GetObjectAtScreenPos(cx + 1, cy + 1, -1, -1, -1).get() != &o) continue;
+                const int d = (cx - middle.x) * (cx - middle.x) + (cy - middle.y) * (cy - middle.y);
+                if (best < 0 || d < best) best = d, x = cx, y = cy;
+            }
+    }
+    in_.Click(x, y);
 }
 
 void FarmPlayer::ClickButton(const TButtonPtr& b) {
@@ -141,30 +200,230 @@ bool FarmPlayer::CloseHint() {
     if (!LevelMessages || !LevelMessages->MessageWindow || !LevelMessages->MessageWindow->Active)
         return false;
     lastAction = "hint";
-    in_.Key(plat::vk::Return);
+    // Enter, as a player does; a window that does not take it gets its OK
+    // clicked, then Escape.
+    const TMessageWindow& w = *LevelMessages->MessageWindow;
+    const int attempt = hintTries_++ % 3;
+    TButtonPtr ok = w.Menu ? w.Menu->FindButton("ok") : nullptr;
+    if (attempt == 1 && ok) {
+        ClickButton(ok);
+    } else {
+        in_.Key(attempt == 0 ? plat::vk::Return : plat::vk::Escape);
+    }
     in_.Wait(10);
     return true;
 }
 
-bool FarmPlayer::BuySeeds(int crop) {
-    static constexpr std::array<const char*, 7> kShopSeeds = {
-        "", "shopflowers", "shoporange", "shopwheat", "shopcorn", "shopstrawberry", "shopwatermelon"};
+namespace {
+
+// The shop button of each crop's seeds, by crop number.
+constexpr std::array<const char*, 7> kShopSeeds = {"",         "shopflowers",    "shoporange",    "shopwheat",
+                                                   "shopcorn", "shopstrawberry", "shopwatermelon"};
+constexpr const char* kShopPages[] = {"shopseeds", "shopanimals", "shopmakers"};
+
+const TFarmShop::Item* ShopItem(const char* button) {
+    for (const auto& item : TFarmShop::Items())
+        if (std::string(item.button) == button) return &item;
+    return nullptr;
+}
+
+// Unlocked, and paid for with this much to spare.
+bool CanBuy(const char* button, int spare) {
+    const TFarmShop::Item* item = ShopItem(button);
+    TGameProgress* progress = CurrentGameProgress();
+    return item && progress && TFarmShop::IsUnlocked(*item) && progress->Score >= item->price + spare;
+}
+
+bool Free(int column, int row, int width, int height, int margin) {
+    TFarmplay* f = Farm();
+    if (!f || !f->map) return false;
+    if (column - margin < 0 || row - margin < 1 || column + width + margin > 35 || row + height + margin > 26)
+        return false;
+    for (int r = row - margin; r < row + height + margin; ++r)
+        for (int c = column - margin; c < column + width + margin; ++c)
+            if (f->map->GetObjectAtMapPosition(c, r, -1)) return false;
+    // Not on the farmer either: she would be walled in.
+    if (f->player) {
+        const int fc = TFarmplay::ScreenToMapX(int(f->player->sx)),
+                  fr = TFarmplay::ScreenToMapY(int(f->player->sy));
+        if (fc >= column - 3 && fc <= column + width + 2 && fr >= row - 3 && fr <= row + height + 4)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool FarmPlayer::Shop(int page, const char* button) {
     if (!GameGUI || !GameGUI->MainMenu) return false;
     TButtonPtr shop = GameGUI->MainMenu->FindButton("shop");
     if (!shop) return false;
-    lastAction = "buy seeds";
+    lastAction = std::string("shop ") + button;
     ClickButton(shop);
     in_.Wait(20);
     TFarmShop& s = GamePlay->FarmShop;
-    if (!s.Active) return true;
-    if (s.MenuCrops)
-        if (TButtonPtr seeds = s.MenuCrops->FindButton(kShopSeeds[size_t(crop)]); seeds && !seeds->Disabled) {
-            ClickButton(seeds);
+    if (!s.Active) return false;
+    if (s.MenuPages)
+        if (TButtonPtr tab = s.MenuPages->FindButton(kShopPages[page])) {
+            ClickButton(tab);
+            in_.Wait(70); // the page's items pop in
+        }
+    TMenuPtr menu = page == 0 ? s.MenuCrops : page == 1 ? s.MenuAnimals : s.MenuMakers;
+    bool bought = false;
+    if (s.Active && menu)
+        if (TButtonPtr item = menu->FindButton(button); item && !item->Disabled) {
+            ClickButton(item);
             in_.Wait(10);
+            bought = true;
         }
     if (s.Active && s.Menu)
         if (TButtonPtr close = s.Menu->FindButton("shopclose")) ClickButton(close);
     in_.Wait(10);
+    return bought;
+}
+
+bool FarmPlayer::BuySeeds(int crop) {
+    return Shop(0, kShopSeeds[size_t(crop)]);
+}
+
+bool FarmPlayer::PlaceBought() {
+    TFarmplay* f = Farm();
+    if (!f || f->farmState != TFarmplay::farmStateMovingObjects || !f->movedObject ||
+        !f->movedObject->objectReference)
+        return false;
+    const TMapObject& o = *f->movedObject->objectReference;
+    // Far from the barn first, in rows from the bottom right, with room to
+    // walk round it.
+    for (int margin : {1, 0})
+        for (int row = 26 - o.tileHeight - margin; row >= 1 + margin; --row)
+            for (int column = 35 - o.tileWidth - margin; column >= margin; --column) {
+                if (!Free(column, row, o.tileWidth, o.tileHeight, margin)) continue;
+                const int extra = o.objType == objTypePeacock ? -1 : 0;
+                const int x = 5 + 29 * (column + extra + o.tileWidth / 2) + 14;
+                const int y = 18 + 27 * (row + extra + o.tileHeight / 2) + 13;
+                in_.Move(x, y);
+                in_.Wait(1);
+                if (f->crashesWithObject) continue;
+                lastAction = "place";
+                in_.Click(x, y);
+                in_.Wait(5);
+                if (f->farmState != TFarmplay::farmStateMovingObjects) return true;
+            }
+    // Nowhere to put it: give it back unpaid.
+    in_.Click(512, 400, 2);
+    in_.Wait(5);
+    return false;
+}
+
+bool FarmPlayer::BuyWhatOrdersNeed() {
+    if (in_.Tick() < nextShopVisit_) return false;
+    struct Source {
+        int product, objType;
+        const char* button;
+        int page;
+    };
+    static constexpr Source kSources[] = {
+        {contents2Wool, objTypeSheep, "shopsheep", 1},
+        {contents2Feather, objTypePeacock, "shoppeacock", 1},
+        {contents2MilkCan, objTypeCow, "shopcow", 1},
+        {contents2Eggs, objTypeChicken, "shopchicken", 1},
+        {contents2Sweater, objTypeSweaterMaker, "shopsweater", 2},
+        {contents2Pie, objTypePieMaker, "shoppie", 2},
+        {contents2IceCream, objTypeIceCreamMaker, "shopicecream", 2},
+    };
+    TFarmplay* f = Farm();
+    // Water for plots that ask and birds that ask: a well, when there is none.
+    bool thirst = false;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        thirst = thirst || (Thirsty(*s) && Demand(ProductOf(s->plant)) > 0);
+    for (const auto& bird : ObjectsOf<TAnimal>(objTypePeacock))
+        thirst = thirst || bird->animalState == TAnimal::animalStateNeedWater;
+    if (thirst && f->map->GetObjectCount(objTypeWell) == 0 && CanBuy("shopwell", 0)) {
+        nextShopVisit_ = in_.Tick() + 300;
+        if (Shop(2, "shopwell")) PlaceBought();
+        return true;
+    }
+    for (const Source& src : kSources) {
+        // Animals are slow: a second one for a long order.
+        const int demand = Demand(src.product);
+        const int wanted = demand <= 0 ? 0 : src.page == 1 && demand >= 3 ? 2 : 1;
+        if (f->map->GetObjectCount(src.objType) >= wanted || !CanBuy(src.button, 0)) continue;
+        nextShopVisit_ = in_.Tick() + 300;
+        if (!Shop(src.page, src.button)) return true;
+        PlaceBought();
+        return true;
+    }
+    return false;
+}
+
+bool FarmPlayer::ClearWithered() {
+    if (!GameGUI || !GameGUI->MainMenu) return false;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
+        if (!s->IsWithered()) continue;
+        // A dead plot is cleared first: the remove tool, then yes.
+        TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
+        if (!remove) break;
+        lastAction = "remove withered";
+        ClickButton(remove);
+        in_.Wait(3);
+        ClickObject(*s);
+        in_.Wait(10);
+        if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
+            in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
+                     int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
+            in_.Wait(2);
+            ClickButton(Farm()->btnYes);
+        }
+        in_.Wait(5);
+        if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
+        return true;
+    }
+    return false;
+}
+
+bool FarmPlayer::Dig() {
+    TGameProgress* progress = CurrentGameProgress();
+    if (!progress || !GameGUI || !GameGUI->MainMenu) return false;
+    auto plots = ObjectsOf<TSoil>(objTypeSoil);
+    for (const auto& s : plots)
+        if ((s->plant == 0 && !s->rodent && !s->IsWithered()) || s->IsBeingDug()) return false;
+    if (std::count_if(plots.begin(), plots.end(), [](const auto& s) { return !s->IsWithered(); }) >= 12)
+        return false;
+    bool wanted = false;
+    for (int crop = 1; crop <= 6; ++crop) {
+        int growing = 0;
+        for (const auto& s : plots)
+            if (s->plant == crop && !s->IsWithered()) growing += 2;
+        if (Demand(ProductOf(crop)) > growing &&
+            (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
+            wanted = true;
+    }
+    if (!wanted) return false;
+    // Next to the plots there are, in the field's upper left first.
+    int bestColumn = -1, bestRow = -1;
+    long best = 0;
+    for (int row = 2; row <= 23; ++row)
+        for (int column = 1; column <= 32; ++column) {
+            if (!Free(column, row, 2, 2, 0)) continue;
+            long d = 1000000;
+            for (const auto& s : plots) {
+                const long dx = long(s->mx) - column, dy = long(s->my) - row;
+                d = std::min(d, dx * dx + dy * dy);
+            }
+            if (plots.empty()) d = long(column) * column + long(row) * row;
+            if (bestColumn < 0 || d < best) best = d, bestColumn = column, bestRow = row;
+        }
+    if (bestColumn < 0) return false;
+    TButtonPtr shovel = GameGUI->MainMenu->FindButton("shovel");
+    if (!shovel) return false;
+    lastAction = "dig";
+    ClickButton(shovel);
+    in_.Wait(3);
+    const ScreenPoint dig = TilePoint(bestColumn, bestRow);
+    in_.Click(dig.x, dig.y);
+    in_.Wait(3);
+    if (Farm()->player && Farm()->player->isShowingDigPointer) in_.Click(512, 400, 2);
+    in_.Wait(2);
     return true;
 }
 
@@ -173,7 +432,7 @@ bool FarmPlayer::Deliver() {
     if (filled == 0) return false;
     bool ripeNeeded = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->IsRipe() && Needed(ProductOf(s->plant)) > 0) ripeNeeded = true;
+        if (s->IsRipe() && Demand(ProductOf(s->plant)) > 0) ripeNeeded = true;
     TContainer* c = Carried();
     const bool room = c && (c->GetEmptyBox() != -1 || c->GetFreeItem() != -1);
     // Full hands, or nothing more to pick up now.
@@ -188,7 +447,7 @@ bool FarmPlayer::Deliver() {
 bool FarmPlayer::Harvest() {
     if (Carrying(EmptyBox) == 0) return false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
-        if (!s->IsRipe() || s->rodent || Needed(ProductOf(s->plant)) <= 0) continue;
+        if (!s->IsRipe() || s->rodent || Demand(ProductOf(s->plant)) <= 0) continue;
         lastAction = "harvest";
         ClickObject(*s);
         return true;
@@ -201,7 +460,7 @@ bool FarmPlayer::FetchBox() {
     if (!c || Carrying(EmptyBox) > 0 || c->GetFreeItem() == -1) return false;
     bool worth = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->plant != 0 && Needed(ProductOf(s->plant)) > 0) worth = true;
+        if (s->plant != 0 && Demand(ProductOf(s->plant)) > 0) worth = true;
     if (!worth) return false;
     auto crates = ObjectsOf<TMapObject>(objTypeCrates);
     if (crates.empty()) return false;
@@ -210,10 +469,154 @@ bool FarmPlayer::FetchBox() {
     return true;
 }
 
+namespace {
+
+int ProductOfObject(const TMapObject& o) {
+    switch (o.objType) {
+    case objTypeSheep:
+        return contents2Wool;
+    case objTypeCow:
+        return contents2MilkCan;
+    case objTypeChicken:
+        return contents2Eggs;
+    case objTypePeacock:
+    case objTypeFeather:
+        return contents2Feather;
+    default:
+        if (const auto* maker = dynamic_cast<const TMaker*>(&o)) return maker->Product();
+        return 0;
+    }
+}
+
+} // namespace
+
+void FarmPlayer::ClickSupply(const TMapObject& o) {
+    // The product waits on a plank of its own, where the pointer must be.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (const auto* animal = dynamic_cast<const TAnimal*>(&o))
+        x0 = animal->FSX, y0 = animal->FSY, x1 = animal->FSW, y1 = animal->FSH;
+    else if (const auto* maker = dynamic_cast<const TMaker*>(&o))
+        x0 = maker->FSX, y0 = maker->FSY, x1 = maker->FSW, y1 = maker->FSH;
+    if (x1 <= x0) {
+        ClickObject(o);
+        return;
+    }
+    in_.Move((x0 + x1) / 2, (y0 + y1) / 2);
+    in_.Wait(2);
+    in_.Click((x0 + x1) / 2, (y0 + y1) / 2);
+}
+
+bool FarmPlayer::TendAnimals() {
+    TFarmplay* f = Farm();
+    TContainer* c = Carried();
+    if (!f || !f->map || !c) return false;
+    const bool freeSlot = c->GetFreeItem() != -1;
+    std::vector<TMapObjectPtr> objects;
+    for (const auto& [key, o] : f->map->mapObjects)
+        if (o) objects.push_back(o);
+    std::stable_partition(objects.begin(), objects.end(),
+                          [](const TMapObjectPtr& o) { return o->objType == objTypePeacock; });
+    for (const auto& o : objects) {
+        const int product = ProductOfObject(*o);
+        if (product == 0 || Demand(product) <= 0) continue;
+        if (auto maker = std::dynamic_pointer_cast<TMaker>(o); maker && maker->finishedSupply <= 0) {
+            bool lacks = false;
+            for (const auto& i : maker->Recipe())
+                if (*i.supply <= 0 && CarriedProduct(i.product) > 0) lacks = true;
+            if (lacks) {
+                lastAction = "fill maker";
+                ClickObject(*o);
+                return true;
+            }
+        }
+        if (o->objType == objTypeFeather && freeSlot) {
+            lastAction = "feather";
+            ClickObject(*o);
+            return true;
+        }
+        if (o->finishedSupply > 0 && freeSlot) {
+            lastAction = "collect";
+            ClickSupply(*o);
+            return true;
+        }
+        if (auto sheep = std::dynamic_pointer_cast<TAnimal>(o);
+            sheep && o->objType == objTypeSheep && sheep->animalState == TAnimal::animalStateReadyForShave) {
+            lastAction = "shear";
+            ClickObject(*o);
+            return true;
+        }
+        if (auto cow = std::dynamic_pointer_cast<TCow>(o);
+            cow && cow->supplyWheat < TAnimal::cowEatReq && CarriedProduct(contents2Wheat) > 0) {
+            lastAction = "feed cow";
+            ClickObject(*o);
+            return true;
+        }
+        if (auto hen = std::dynamic_pointer_cast<TChicken>(o);
+            hen && hen->supplyCorn < TChicken::cornPerEggs && CarriedProduct(contents2Corn) > 0) {
+            lastAction = "feed hens";
+            ClickObject(*o);
+            return true;
+        }
+        if (auto bird = std::dynamic_pointer_cast<TAnimal>(o);
+            bird && o->objType == objTypePeacock && bird->animalState == TAnimal::animalStateNeedWater) {
+            if (Carrying(WaterBucket) > 0) {
+                lastAction = "water peacock";
+                ClickObject(*o);
+                return true;
+            }
+            auto wells = ObjectsOf<TMapObject>(objTypeWell);
+            if (freeSlot && !wells.empty()) {
+                lastAction = "well";
+                ClickObject(*wells.front());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool FarmPlayer::ChaseRodents() {
+    std::shared_ptr<TSoil> eaten;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
+    if (!eaten) return false;
+    // One broom at a time: one on its way to her hands is waited for.
+    if (Carrying([](const TItem& i) {
+            return i.contents == contentsBroom && i.itemState != itemStateInContainer;
+        }) > 0)
+        return false;
+    if (Carrying([](const TItem& i) {
+            return i.contents == contentsBroom && i.itemState == itemStateInContainer;
+        }) > 0) {
+        lastAction = "broom";
+        ClickObject(*eaten);
+        return true;
+    }
+    TContainer* c = Carried();
+    auto stands = ObjectsOf<TMapObject>(objTypeBroom);
+    if (!stands.empty()) {
+        // A broom stays in her hands until used: only with room to spare.
+        int free = 0;
+        if (c)
+            for (const auto& i : c->items)
+                free += !i || i->contents == contentsNone ? 1 : 0;
+        if (free < 2) return false;
+        lastAction = "broom stand";
+        ClickObject(*stands.front());
+        return true;
+    }
+    if (in_.Tick() < nextShopVisit_ || !CanBuy("shopbroom", 0)) return false;
+    nextShopVisit_ = in_.Tick() + 300;
+    Shop(2, "shopbroom");
+    PlaceBought();
+    return true;
+}
+
 bool FarmPlayer::Water() {
     std::shared_ptr<TSoil> thirsty;
+    // Every thirsty plot, or it withers; the wanted ones first.
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (Thirsty(*s) && Needed(ProductOf(s->plant)) > 0) thirsty = s;
+        if (Thirsty(*s) && (!thirsty || Demand(ProductOf(s->plant)) > 0)) thirsty = s;
     if (!thirsty) return false;
     if (Carrying(WaterBucket) > 0) {
         lastAction = "water";
@@ -231,9 +634,20 @@ bool FarmPlayer::Water() {
 bool FarmPlayer::Sow() {
     TGameProgress* progress = CurrentGameProgress();
     if (!progress || !GameGUI || !GameGUI->cropsMenu) return false;
+    // A wanted crop with no seeds left: to the shop, once in a while.
+    for (int crop = 1; crop <= 6; ++crop) {
+        if (progress->numCrops[size_t(crop)] > 0 || in_.Tick() < nextSeedVisit_) continue;
+        int growing = 0;
+        for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+            if (s->plant == crop && !s->IsWithered()) growing += 2;
+        if (Demand(ProductOf(crop)) > growing && CanBuy(kShopSeeds[size_t(crop)], 0)) {
+            nextSeedVisit_ = in_.Tick() + 300;
+            return BuySeeds(crop);
+        }
+    }
     std::shared_ptr<TSoil> empty;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->plant == 0 && !s->IsBeingDug() && !s->rodent) {
+        if (s->plant == 0 && !s->IsBeingDug() && !s->rodent && !s->IsWithered()) {
             empty = s;
             break;
         }
@@ -244,20 +658,12 @@ bool FarmPlayer::Sow() {
         if (progress->numCrops[size_t(crop)] <= 0) continue;
         int growing = 0;
         for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop) growing += 3; // a plot gives several harvests
-        const int shortBy = Needed(ProductOf(crop)) - growing;
+            if (s->plant == crop && !s->IsWithered())
+                growing += 2; // a plot gives several harvests, but slowly
+        const int shortBy = Demand(ProductOf(crop)) - growing;
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
-    if (best == 0) {
-        // A wanted crop with no seeds left: to the shop, once in a while.
-        for (int crop = 1; crop <= 6; ++crop)
-            if (progress->numCrops[size_t(crop)] <= 0 && Needed(ProductOf(crop)) > 0 &&
-                progress->Score >= 500 && in_.Tick() >= nextShopVisit_) {
-                nextShopVisit_ = in_.Tick() + 500;
-                return BuySeeds(crop);
-            }
-        return false;
-    }
+    if (best == 0) return false;
     TButtonPtr seed = GameGUI->cropsMenu->FindButton(kSeedButtons[size_t(best)]);
     if (!seed) return false;
     lastAction = "sow";
@@ -286,11 +692,33 @@ void FarmPlayer::Step() {
         return;
     }
     if (CloseHint()) return;
+    // Something bought waits to be placed (the broom stand comes after its hint).
+    if (TFarmplay* f = Farm(); f && PlayingALevel() && f->farmState == TFarmplay::farmStateMovingObjects) {
+        if (!f->movedObject || !f->movedObject->objectReference || !PlaceBought()) {
+            in_.Click(512, 400, 2);
+            in_.Wait(5);
+        }
+        return;
+    }
     if (!PlayingALevel() || FarmerBusy()) {
         in_.Wait(2);
         return;
     }
-    if (FollowTutorial() || Harvest() || Deliver() || FetchBox() || Water() || Sow()) {
+    // The same errand over and over gets nowhere (a bird that walks off, a
+    // rodent gone): the animals wait a while and the fields come first.
+    const std::string before = lastAction;
+    if (FollowTutorial()) return;
+    if (in_.Tick() >= restAnimalsUntil_ && (ChaseRodents() || TendAnimals())) {
+        repeats_ = lastAction == before ? repeats_ + 1 : 0;
+        if (repeats_ >= 8) {
+            restAnimalsUntil_ = in_.Tick() + 750;
+            repeats_ = 0;
+        }
+        in_.Wait(2);
+        return;
+    }
+    if (Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
+        ClearWithered()) {
         in_.Wait(2);
         return;
     }
@@ -306,6 +734,13 @@ std::string FarmPlayer::Situation() const {
     for (const auto& p : ObjectsOf<TSoil>(objTypeSoil))
         s += " " + std::to_string(p->plant) + (p->IsRipe() ? "r" : "") + (Thirsty(*p) ? "t" : "") +
              (p->IsWithered() ? "w" : "") + "/" + std::to_string(p->life);
+    s += "; animals";
+    for (int type : {objTypeSheep, objTypePeacock, objTypeCow, objTypeChicken})
+        for (const auto& a : ObjectsOf<TAnimal>(type))
+            s += " " + std::to_string(type) + ":" + std::to_string(a->animalState) + "/" +
+                 std::to_string(a->finishedSupply) + "@" + std::to_string(int(a->mx)) + "," +
+                 std::to_string(int(a->my));
+    s += " feathers " + std::to_string(ObjectsOf<TMapObject>(objTypeFeather).size());
     s += "; carried";
     if (TContainer* c = Carried())
         for (const auto& i : c->items)
@@ -317,6 +752,9 @@ std::string FarmPlayer::Situation() const {
         for (int c = 1; c <= 6; ++c)
             s += " " + std::to_string(p->numCrops[size_t(c)]);
     }
+    if (TFarmplay* f = Farm(); f && f->player)
+        s += "; farmer " + std::to_string(f->player->playerState) + " queue " +
+             std::to_string(f->player->queue->items.size()) + " farm " + std::to_string(f->farmState);
     return s + "; last " + lastAction;
 }
 
@@ -330,8 +768,26 @@ bool FarmPlayer::PlayLevel(int maxPasses) {
             nextTrace += 250;
         }
         Step();
+        if (onPass) onPass();
     }
     return GamePlay && GamePlay->RoundEndWindow.Active;
+}
+
+void FarmPlayer::PlayBonusRound() {
+    TBonusGame& round = *BonusGameScreen->BonusGame;
+    if (round.ShowStartMessage || (round.TimeOver && round.FieldCounter >= 4)) {
+        lastAction = "bonus round";
+        in_.Key(plat::vk::Return);
+        in_.Wait(10);
+        return;
+    }
+    // Each visitor whose sign is up buys what the stock holds.
+    for (const auto& p : round.ListPeople)
+        if (p->HasSign() && p->SignAnimation->CurrentPhase == 1) {
+            in_.Click(int(p->X), int(p->Y));
+            return;
+        }
+    in_.Wait(2);
 }
 
 bool FarmPlayer::OnToNextLevel(int maxPasses) {
@@ -345,6 +801,12 @@ bool FarmPlayer::OnToNextLevel(int maxPasses) {
             in_.Key(plat::vk::Escape);
         } else if (Game->CurrentTScreen == MapScreen) {
             in_.Key(plat::vk::Return);
+        } else if (Game->CurrentTScreen == TrophyRoomScreen && TrophyRoomScreen->Menu) {
+            in_.Wait(30);
+            if (TButtonPtr back = TrophyRoomScreen->Menu->FindButton("backtiny")) ClickButton(back);
+            in_.Wait(5);
+        } else if (Game->CurrentTScreen == BonusGameScreen && BonusGameScreen->BonusGame) {
+            PlayBonusRound();
         } else if (Game->CurrentTScreen == GameScreenBase && GamePlay &&
                    (LevelWindowUp() || GamePlay->RoundStartWindow.Active)) {
             // The windows take their keys once they have dropped in.

@@ -5,6 +5,7 @@
 // synthetic clicks and keys at the screen positions of what it aims at.
 #include "player/player_input.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     std::string Situation() const;
     // What went on, for the report.
     std::string lastAction;
+    // Called every pass of PlayLevel, for pictures and checks on the way.
+    std::function<void()> onPass;
 
 private:
     void ClickObject(const TMapObject& o);
@@ -41,11 +44,27 @@ private:
     bool FollowTutorial();
     bool CloseHint();
     bool BuySeeds(int crop);
+    // Opens the shop at a page (0 seeds, 1 animals, 2 makers) and clicks one
+    // item; true when it was there to click.
+    bool Shop(int page, const char* button);
+    // Puts what the shop handed over on the first free tiles that take it.
+    bool PlaceBought();
+    bool BuyWhatOrdersNeed();
+    bool Dig();
+    bool ClearWithered();
+    bool TendAnimals();
+    bool ChaseRodents();
+    void PlayBonusRound();
+    void ClickSupply(const TMapObject& o);
     void ClickButton(const std::shared_ptr<TButton>& b);
     bool FarmerBusy() const;
 
     PlayerInput& in_;
     int64_t nextShopVisit_ = 0;
+    int64_t nextSeedVisit_ = 0;
+    int64_t restAnimalsUntil_ = 0;
+    int repeats_ = 0;
+    int hintTries_ = 0;
 };
 
 // True while a level is being played on the game screen with no window open.

@@ -9,6 +9,7 @@
 #include "frontend/bonus_game_screen.h"
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
+#include "frontend/title_screen.h"
 #include "frontend/trophy_room_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
@@ -130,6 +131,16 @@ void TypeText(GameHarness& h, const std::string& text) {
         h.Ticks(1);
     }
     h.Ticks(1);
+}
+
+void NewRelaxedGame(GameHarness& h, const std::string& name) {
+    TypeText(h, name);
+    h.PressKey(plat::vk::Return);
+    if (GameTitleScreen->showIntro) h.PressKey(plat::vk::Escape);
+    h.Ticks(400);
+    ClickButtonOf(h, *GameTitleScreen->Menu->FindButton("play"));
+    h.Ticks(200);
+    ClickButtonOf(h, *GameTitleScreen->btnRelaxed);
 }
 
 bool OpenShop(GameHarness& h) {

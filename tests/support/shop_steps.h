@@ -16,6 +16,8 @@ void ClickButtonOf(GameHarness& h, const TButton& b);
 void ClickMapObject(GameHarness& h, const TMapObject& o);
 // Types text a character a tick as typed text only: the letters' key codes would be tool-bar keys.
 void TypeText(GameHarness& h, const std::string& text);
+// A player named at the title screen's prompt starts a new relaxed game.
+void NewRelaxedGame(GameHarness& h, const std::string& name);
 // The tool bar's "shop" button clicked; true once the shop stands open.
 bool OpenShop(GameHarness& h);
 // A page tab clicked ("shopseeds", "shopanimals", "shopmakers"); true once its cards have popped in.
