@@ -98,14 +98,21 @@ void BM_InterfaceFrame(benchmark::State& state) {
         state.SkipWithError("the game did not start (is the data set built?)");
         return;
     }
+    const bool full = state.range(0) == 1;
     SetUpLevel(int(state.range(0)));
+    double drawn = 0;
     for (auto _ : state) {
+        // Drawing moves the flights on: the pool is kept full between frames.
+        state.PauseTiming();
+        if (full && GameGUI->ParticleManager->ParticleCount() < 4500) FillParticles();
+        drawn += double(GameGUI->ParticleManager->ParticleCount());
+        state.ResumeTiming();
         plat::Cls();
         plat::SetBlend(plat::Blend::Alpha);
         GameGUI->Draw();
         plat::Flip(false);
     }
-    state.counters["particles"] = double(GameGUI->ParticleManager->ParticleCount());
+    state.counters["particles"] = drawn / double(state.iterations());
 }
 BENCHMARK(BM_InterfaceFrame)->Arg(0)->Arg(1)->Arg(2)->ArgName("setup")->Unit(benchmark::kMillisecond);
 

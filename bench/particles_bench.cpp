@@ -34,6 +34,40 @@ void RunFrames(benchmark::State& state, Body&& body) {
     state.counters["frame_share"] = ms / double(state.iterations()) / kFrameMs;
 }
 
+// How each benchmark draws its particles: the game's way, one turned, sized
+// and tinted copy each through SDL's renderer (what the game did before it
+// blended them itself), or not at all (the rest of the frame).
+enum Drawing { kOwnBlending = 0, kRendererCopies = 1, kNoParticles = 2 };
+
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+void DrawThroughRenderer(const tlParticleManager& manager, float tween) {
+    for (const tlParticle& p : manager.Particles()) {
+        if (p.effect->Hidden() || p.effect->dead() || !p.emitter->shape || !p.emitter->shape->image) continue;
+        const tlEmitterDef& e = *p.emitter;
+        const float life = p.LifeAt(tween);
+        const float alpha = Lerp(e.alphaStart, e.alphaEnd, life);
+        if (alpha <= 0) continue;
+        const float size = Lerp(p.sizeStart, p.sizeEnd, life);
+        plat::SetBlend(e.blend == tlBlendMode::Light ? plat::Blend::Light : plat::Blend::Alpha);
+        plat::SetColor(int(Lerp(e.colorStart.r, e.colorEnd.r, life) + 0.5f),
+                       int(Lerp(e.colorStart.g, e.colorEnd.g, life) + 0.5f),
+                       int(Lerp(e.colorStart.b, e.colorEnd.b, life) + 0.5f));
+        plat::SetAlpha(alpha);
+        plat::SetScale(size, size);
+        plat::SetRotation(Lerp(p.prevRotation, p.rotation, tween));
+        plat::DrawImage(e.shape->image, Lerp(p.prevX, p.x, tween), Lerp(p.prevY, p.y, tween), p.frame);
+    }
+    plat::ResetDrawState();
+}
+
+void NameDrawing(benchmark::State& state) {
+    const char* names[] = {"own blending", "SDL's copies", "no particles"};
+    state.SetLabel(names[state.range(0)]);
+}
+
 // Keeps the pool full: a burst of 5000 and a stream that refills it.
 const char* const kXml = R"(<effects version="1">
   <shape name="spark" file="spark.png"/>
@@ -69,18 +103,27 @@ void BM_FullPoolOf5000(benchmark::State& state) {
     // Settle into a full pool with particles of every age.
     for (int i = 0; i < 240; ++i)
         manager->Update(std::chrono::microseconds(4167));
+    NameDrawing(state);
+    manager->DrawParticles(0.5f); // makes the shape's picture
+    double drawn = 0;
     RunFrames(state, [&] {
         // One frame of the game's loop: 60 frames a second of game time.
         manager->Update(std::chrono::microseconds(16667));
         plat::Cls();
-        manager->DrawParticles(0.5f);
+        if (state.range(0) == kOwnBlending) manager->DrawParticles(0.5f);
+        if (state.range(0) == kRendererCopies) DrawThroughRenderer(*manager, 0.5f);
         plat::Flip();
+        drawn += manager->ParticleCount();
     });
-    state.counters["particles"] = manager->ParticleCount();
+    state.counters["particles"] = drawn / double(state.iterations());
     manager.reset();
     plat::EndGraphics();
 }
-BENCHMARK(BM_FullPoolOf5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullPoolOf5000)
+    ->Arg(kOwnBlending)
+    ->Arg(kRendererCopies)
+    ->Arg(kNoParticles)
+    ->Unit(benchmark::kMillisecond);
 
 plat::ImagePtr Picture(const std::string& name) {
     auto pixels = plat::LoadPixmapFile(BenchBuildDir() + "/data/graphics/" + name + ".png");
@@ -171,24 +214,45 @@ void BM_BusiestLevelScene(benchmark::State& state) {
         UpdateParticleManager(effects);
         handler.Logic(0, &barn);
     }
+    NameDrawing(state);
+    const int drawing = int(state.range(0));
+    // The trails drawn apart from the flights' pictures, below them, as the
+    // handler does.
+    const auto trails = handler.ParticleManager;
+    const auto noTrails = CreateParticleManager(1);
+    DrawParticleManager(trails); // makes the shapes' pictures
+    DrawParticleManager(effects);
     RunFrames(state, [&] {
         plat::ResetDrawState();
         plat::Cls();
         plat::DrawImage(farm, 512, 360);
         plat::DrawImage(barnPicture, barn.sx, barn.sy);
         plat::DrawImage(hud, 512, 744);
-        handler.Draw();
-        DrawParticleManager(effects);
+        if (drawing == kOwnBlending) {
+            handler.Draw();
+            DrawParticleManager(effects);
+        } else {
+            if (drawing == kRendererCopies) DrawThroughRenderer(*trails, LogicDelta);
+            handler.ParticleManager = noTrails;
+            handler.Draw();
+            handler.ParticleManager = trails;
+            if (drawing == kRendererCopies) DrawThroughRenderer(*effects, LogicDelta);
+        }
         plat::Flip();
     });
     state.counters["particles"] = effects->ParticleCount() + handler.ParticleManager->ParticleCount();
-    if (std::getenv("ZF_BENCH_SHOTS")) plat::SavePng(plat::GrabScreen(), "busiest_level_scene.png");
+    if (std::getenv("ZF_BENCH_SHOTS"))
+        plat::SavePng(plat::GrabScreen(), "busiest_level_scene_" + std::to_string(drawing) + ".png");
     effects.reset();
     live.clear();
     UnloadEffects();
     plat::EndGraphics();
 }
-BENCHMARK(BM_BusiestLevelScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestLevelScene)
+    ->Arg(kOwnBlending)
+    ->Arg(kRendererCopies)
+    ->Arg(kNoParticles)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

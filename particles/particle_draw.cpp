@@ -60,17 +60,13 @@ void tlParticleManager::DrawParticles(float tween) const {
     if (particles_.empty()) return;
     const float t = std::clamp(tween, 0.0f, 1.0f);
     DrawStateKeeper keep;
-    // Consecutive particles of one picture, frame and blend go to the
-    // renderer together, in their order.
-    std::vector<plat::Sprite> run;
-    plat::Image* runImage = nullptr;
-    int runFrame = 0;
-    plat::Blend runBlend = plat::Blend::Alpha;
-    auto flush = [&] {
-        if (runImage && !run.empty())
-            plat::DrawSprites(*runImage, runFrame, runBlend, run.data(), run.size());
-        run.clear();
-    };
+    // Consecutive particles of one picture, frame and blend make a run; all
+    // runs go to the renderer at once, in their order. The lists keep their
+    // room from frame to frame.
+    thread_local std::vector<plat::Sprite> sprites;
+    thread_local std::vector<plat::SpriteRun> runs;
+    sprites.clear();
+    runs.clear();
     for (const tlParticle& p : particles_) {
         // An effect with particles left is dead only when hard-killed.
         if (p.effect->Hidden() || p.effect->dead()) continue;
@@ -82,12 +78,10 @@ void tlParticleManager::DrawParticles(float tween) const {
         const float alpha = Lerp(e.alphaStart, e.alphaEnd, life);
         if (alpha <= 0.0f) continue;
         const plat::Blend blend = e.blend == tlBlendMode::Light ? plat::Blend::Light : plat::Blend::Alpha;
-        if (image != runImage || p.frame != runFrame || blend != runBlend) {
-            flush();
-            runImage = image;
-            runFrame = p.frame;
-            runBlend = blend;
-        }
+        if (runs.empty() || image != runs.back().image || p.frame != runs.back().frame ||
+            blend != runs.back().blend)
+            runs.push_back({image, p.frame, blend, 0});
+        ++runs.back().count;
         plat::Sprite s;
         s.x = Lerp(p.prevX, p.x, t);
         s.y = Lerp(p.prevY, p.y, t);
@@ -97,7 +91,7 @@ void tlParticleManager::DrawParticles(float tween) const {
         s.g = uint8_t(LerpChannel(e.colorStart.g, e.colorEnd.g, life));
         s.b = uint8_t(LerpChannel(e.colorStart.b, e.colorEnd.b, life));
         s.alpha = alpha;
-        run.push_back(s);
+        sprites.push_back(s);
     }
-    flush();
+    plat::DrawSpriteRuns(runs.data(), runs.size(), sprites.data());
 }

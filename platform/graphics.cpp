@@ -295,6 +295,13 @@ Image::Image(Pixmap pixels, int frameWidth, int frameHeight, int frameCount, int
 
 Image::~Image() = default;
 
+const RasterPixels& Image::Raster(int rShift, int gShift, int bShift) {
+    const PixelLayout layout{rShift, gShift, bShift};
+    if (!raster_ || !(raster_->layout == layout))
+        raster_ = std::make_unique<RasterPixels>(pixels_, frameWidth_, frameHeight_, frameCount_, layout);
+    return *raster_;
+}
+
 Pixmap Image::FramePixels(int frame) const {
     if (frame < 0 || frame >= frameCount_) return {};
     const int across = pixels_.width / frameWidth_;
@@ -856,58 +863,70 @@ SDL_Surface* RasterSurface() {
     if (!surface || !surface->format || surface->format->BytesPerPixel != 4 || surface->format->Rloss != 0 ||
         surface->format->Gloss != 0 || surface->format->Bloss != 0)
         return nullptr;
+    // Three different whole bytes, leaving the fourth.
+    const int r = surface->format->Rshift, g = surface->format->Gshift, b = surface->format->Bshift;
+    const bool bytes = r % 8 == 0 && g % 8 == 0 && b % 8 == 0 && r <= 24 && g <= 24 && b <= 24;
+    if (!bytes || r == g || g == b || r == b) return nullptr;
     return surface;
 }
 
 } // namespace
 
 void DrawSprites(Image& image, int frame, Blend blend, const Sprite* sprites, size_t count) {
-    if (!Ready() || ViewportEmpty() || count == 0 || frame < 0 || frame >= image.Frames()) return;
-    if (blend == Blend::Alpha || blend == Blend::Light) {
-        if (SDL_Surface* surface = RasterSurface()) {
-            // What the renderer has queued lies below the sprites.
-            SDL_RenderFlush(g_ctx.renderer.get());
-            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-            RasterTarget target;
-            target.pixels = static_cast<uint8_t*>(surface->pixels);
-            target.pitch = surface->pitch;
-            target.width = surface->w;
-            target.height = surface->h;
-            target.rShift = surface->format->Rshift;
-            target.gShift = surface->format->Gshift;
-            target.bShift = surface->format->Bshift;
-            target.clipX0 = g_state.vpX;
-            target.clipY0 = g_state.vpY;
-            target.clipX1 = g_state.vpX + g_state.vpW;
-            target.clipY1 = g_state.vpY + g_state.vpH;
-            const Pixmap& pixels = image.Pixels();
-            const int across = pixels.width / image.Width();
-            RasterSource source;
-            source.rgba = pixels.At((frame % across) * image.Width(), (frame / across) * image.Height());
-            source.stride = pixels.width * 4;
-            source.width = image.Width();
-            source.height = image.Height();
-            source.handleX = image.HandleX();
-            source.handleY = image.HandleY();
-            RasteriseSprites(target, source, blend == Blend::Light, g_state.originX, g_state.originY, sprites,
-                             count);
-            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-            return;
-        }
+    const SpriteRun run{&image, frame, blend, count};
+    DrawSpriteRuns(&run, 1, sprites);
+}
+
+void DrawSpriteRuns(const SpriteRun* runs, size_t runCount, const Sprite* sprites) {
+    if (!Ready() || ViewportEmpty()) return;
+    SDL_Surface* surface = RasterSurface();
+    RasterTarget target;
+    if (surface) {
+        target.pixels = static_cast<uint8_t*>(surface->pixels);
+        target.pitch = surface->pitch;
+        target.width = surface->w;
+        target.height = surface->h;
+        target.layout = {surface->format->Rshift, surface->format->Gshift, surface->format->Bshift};
+        target.clipX0 = g_state.vpX;
+        target.clipY0 = g_state.vpY;
+        target.clipX1 = g_state.vpX + g_state.vpW;
+        target.clipY1 = g_state.vpY + g_state.vpH;
     }
-    // Elsewhere one by one through the renderer.
+    // Our own blending writes the surface at once: what the renderer has
+    // queued must be drawn first, once per change between the two.
+    bool flushed = false, locked = false;
     const DrawState saved = g_state;
-    SetBlend(blend);
-    for (size_t i = 0; i < count; ++i) {
-        const Sprite& sp = sprites[i];
-        SetColor(sp.r, sp.g, sp.b);
-        SetAlpha(sp.alpha);
-        g_state.scaleX = g_state.scaleY = sp.scale;
-        g_state.rotation = sp.rotation;
-        UpdateMatrix();
-        DrawImage(image, sp.x, sp.y, frame);
+    for (size_t r = 0; r < runCount; sprites += runs[r].count, ++r) {
+        const SpriteRun& run = runs[r];
+        if (!run.image || run.count == 0 || run.frame < 0 || run.frame >= run.image->Frames()) continue;
+        Image& image = *run.image;
+        if (surface && (run.blend == Blend::Alpha || run.blend == Blend::Light)) {
+            if (!flushed) SDL_RenderFlush(g_ctx.renderer.get());
+            flushed = true;
+            if (!locked && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) continue;
+            locked = true;
+            const RasterPixels& pixels =
+                image.Raster(target.layout.rShift, target.layout.gShift, target.layout.bShift);
+            RasteriseSprites(target, pixels, run.frame, image.HandleX(), image.HandleY(),
+                             run.blend == Blend::Light, g_state.originX, g_state.originY, sprites, run.count);
+            continue;
+        }
+        // Elsewhere one by one through the renderer.
+        if (locked && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        locked = flushed = false;
+        SetBlend(run.blend);
+        for (size_t i = 0; i < run.count; ++i) {
+            const Sprite& sp = sprites[i];
+            SetColor(sp.r, sp.g, sp.b);
+            SetAlpha(sp.alpha);
+            g_state.scaleX = g_state.scaleY = sp.scale;
+            g_state.rotation = sp.rotation;
+            UpdateMatrix();
+            DrawImage(image, sp.x, sp.y, run.frame);
+        }
+        g_state = saved;
     }
-    g_state = saved;
+    if (locked && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
 void DrawRect(float x, float y, float w, float h) {

@@ -22,6 +22,7 @@ constexpr int kImageFiltered = 1;
 constexpr int kImageMipmapped = 2;
 
 class Texture; // owned by the renderer side
+struct RasterPixels;
 
 // A picture of one or more frames of equal size. The texture of each frame is
 // made on first draw and can be released (it is made again from the pixels).
@@ -54,6 +55,9 @@ public:
     bool HasTextures() const;
     // Used by the renderer.
     Texture* FrameTexture(int frame);
+    // The frames premultiplied for our own sprite blending into pixels of
+    // this channel order; made on first use.
+    const RasterPixels& Raster(int rShift, int gShift, int bShift);
 
 private:
     Pixmap pixels_;
@@ -61,6 +65,7 @@ private:
     float handleX_ = 0, handleY_ = 0;
     bool opaque_ = false;
     std::vector<std::unique_ptr<Texture>> textures_;
+    std::unique_ptr<RasterPixels> raster_;
 };
 using ImagePtr = std::shared_ptr<Image>;
 
@@ -172,6 +177,16 @@ struct Sprite {
     float alpha = 1;
 };
 void DrawSprites(Image& image, int frame, Blend blend, const Sprite* sprites, size_t count);
+// Runs of sprites, each of its own picture, frame and blend, drawn in their
+// order as DrawSprites would draw them one run after another (the sprites of
+// all runs one after the other), at the cost of one.
+struct SpriteRun {
+    Image* image;
+    int frame;
+    Blend blend;
+    size_t count;
+};
+void DrawSpriteRuns(const SpriteRun* runs, size_t runCount, const Sprite* sprites);
 void DrawRect(float x, float y, float w, float h);
 void DrawLine(float x1, float y1, float x2, float y2);
 void DrawOval(float x, float y, float w, float h);

@@ -1,7 +1,9 @@
 #include "golden_compare.h"
 #include "platform/graphics.h"
 #include "platform/renderer_choice.h"
+#include "platform/sprite_raster.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -372,6 +374,141 @@ TEST_F(GraphicsTest, SpritesLookAsTheSameDrawsOneByOne) {
     EXPECT_EQ(plat::GetRotation(), 0.0f);
     EXPECT_EQ(plat::GetAlpha(), 1.0f);
     EXPECT_EQ(plat::GetBlend(), Blend::Alpha);
+}
+
+TEST_F(GraphicsTest, SpriteRunsDrawInTheirOrderAsSeparateDrawsDo) {
+    using plat::Blend;
+    // Light under alpha under a shade drawn by the renderer itself, then
+    // light again: the renderer's queued draws must land between ours.
+    std::vector<plat::Sprite> sprites;
+    for (int i = 0; i < 8; ++i) {
+        plat::Sprite sp;
+        sp.x = 10.0f + 6 * i, sp.y = 14.0f + 3 * i, sp.scale = 0.6f + 0.2f * i, sp.rotation = 25.0f * i;
+        sp.r = uint8_t(255 - 20 * i), sp.g = uint8_t(40 * i), sp.alpha = 0.9f - 0.08f * i;
+        sprites.push_back(sp);
+    }
+    const std::vector<plat::SpriteRun> runs = {{pics.midQuarters.get(), 0, Blend::Light, 2},
+                                               {pics.ramp.get(), 0, Blend::Alpha, 3},
+                                               {pics.midQuarters.get(), 0, Blend::Shade, 1},
+                                               {pics.midQuarters.get(), 0, Blend::Light, 2}};
+    auto scene = [&](const std::function<void()>& draw) {
+        Clear();
+        plat::SetColor(90, 160, 40);
+        plat::DrawRect(0, 0, 40, kH);
+        plat::ResetDrawState();
+        draw();
+        return plat::GrabScreen();
+    };
+    const plat::Pixmap together =
+        scene([&] { plat::DrawSpriteRuns(runs.data(), runs.size(), sprites.data()); });
+    const plat::Pixmap apart = scene([&] {
+        const plat::Sprite* next = sprites.data();
+        for (const plat::SpriteRun& run : runs) {
+            plat::DrawSprites(*run.image, run.frame, run.blend, next, run.count);
+            next += run.count;
+        }
+    });
+    EXPECT_TRUE(together.rgba == apart.rgba);
+    EXPECT_NE(WorstDifference(together, scene([] {})), 0) << "the sprites show";
+}
+
+// Our own sprite blending against a plain model of the same drawing: each
+// pixel takes the texel under its centre, blended in floating point. Where a
+// centre falls on a texel's edge either side is right, so a pixel may match
+// any texel next to the model's (or none, at the picture's edge).
+TEST(SpriteRaster, MatchesAPlainModelAndTheWidePathGivesThePixelsOfThePlainOne) {
+    constexpr int kTw = 24, kTh = 20, kSw = 96, kSh = 80;
+    plat::Pixmap strip(kTw * 2, kTh); // two frames; the second is drawn
+    for (int y = 0; y < kTh; ++y)
+        for (int x = 0; x < kTw * 2; ++x) {
+            const int fx = x % kTw;
+            const double d = std::hypot(fx - 11.5, y - 9.5) / 11.0; // a soft disc, clear corners
+            uint8_t* p = strip.At(x, y);
+            p[0] = uint8_t(60 + 7 * fx), p[1] = uint8_t(200 - 6 * y), p[2] = x < kTw ? 0 : 140;
+            p[3] = uint8_t(std::clamp(std::lround(255 * (1.15 - d)), 0L, 255L));
+        }
+    const float hx = 12, hy = 10;
+    struct Case {
+        float x, y, scale, rotation, alpha;
+        uint8_t r, g, b;
+        bool light;
+    };
+    const Case cases[] = {
+        {30, 30, 1, 0, 1, 255, 255, 255, false},       {41.3f, 37.8f, 1.7f, 0, 0.6f, 250, 180, 90, false},
+        {20, 50, 0.45f, 0, 1, 255, 255, 255, true},    {48, 40, 2.3f, 33, 0.8f, 120, 220, 255, false},
+        {60, 20, 1, 90, 1, 255, 255, 255, true},       {70.6f, 60.2f, 0.8f, 200, 0.3f, 255, 120, 60, true},
+        {50, 40, -1.5f, 0, 1, 255, 255, 255, false},   {48, 40, 3.5f, 0, 0.03f, 255, 255, 255, false},
+        {48, 40, 3.2f, 0, 0.05f, 255, 230, 200, true}, {2, 78, 1.2f, 15, 1, 255, 255, 255, false},
+        {90, 4, 0.25f, 0, 0.7f, 200, 200, 255, true},  {52, 38, 1.4f, 47, 1, 255, 255, 255, false},
+        {48, 40, 5, 180, 0.9f, 255, 255, 255, false},
+    };
+    for (const plat::PixelLayout layout : {plat::PixelLayout{16, 8, 0}, plat::PixelLayout{0, 8, 16}}) {
+        const plat::RasterPixels pixels(strip, kTw, kTh, 2, layout);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << "layout r" << layout.rShift << " scale " << c.scale << " turn " << c.rotation
+                         << " alpha " << c.alpha << (c.light ? " light" : ""));
+            // What lies below: a colour that changes across the screen, and
+            // the fourth byte that must be kept.
+            const int as = 48 - layout.rShift - layout.gShift - layout.bShift;
+            std::vector<uint32_t> below(size_t(kSw) * kSh);
+            for (int y = 0; y < kSh; ++y)
+                for (int x = 0; x < kSw; ++x)
+                    below[size_t(y) * kSw + size_t(x)] = uint32_t(2 * x) << layout.rShift |
+                                                         uint32_t(3 * y) << layout.gShift |
+                                                         uint32_t(90) << layout.bShift | 0xA5u << as;
+            plat::Sprite sp;
+            sp.x = c.x, sp.y = c.y, sp.scale = c.scale, sp.rotation = c.rotation, sp.alpha = c.alpha;
+            sp.r = c.r, sp.g = c.g, sp.b = c.b;
+            std::vector<uint32_t> drawn[2];
+            for (int path = 0; path < 2; ++path) {
+                drawn[path] = below;
+                plat::RasterTarget target;
+                target.pixels = reinterpret_cast<uint8_t*>(drawn[path].data());
+                target.pitch = kSw * 4, target.width = kSw, target.height = kSh, target.layout = layout;
+                target.clipX0 = 1, target.clipY0 = 0, target.clipX1 = kSw - 1, target.clipY1 = kSh;
+                plat::RasteriseSprites(target, pixels, 1, hx, hy, c.light, 0, 0, &sp, 1,
+                                       path ? plat::RasterPath::PixelByPixel : plat::RasterPath::Wide);
+            }
+            EXPECT_TRUE(drawn[0] == drawn[1]) << "the two paths differ";
+            const double rad = c.rotation * M_PI / 180, cs = std::cos(rad), sn = std::sin(rad);
+            int bad = 0, changed = 0;
+            for (int y = 0; y < kSh; ++y)
+                for (int x = 0; x < kSw; ++x) {
+                    const uint32_t d = below[size_t(y) * kSw + size_t(x)],
+                                   got = drawn[0][size_t(y) * kSw + size_t(x)];
+                    changed += got != d;
+                    if ((got >> as & 255u) != (d >> as & 255u)) ++bad;
+                    const double px = x + 0.5 - c.x, py = y + 0.5 - c.y;
+                    const double u = hx + (cs * px + sn * py) / c.scale,
+                                 v = hy + (-sn * px + cs * py) / c.scale;
+                    const bool clipped = x == 0 || x == kSw - 1;
+                    auto matches = [&](int tu, int tv) {
+                        const bool inside = !clipped && tu >= 0 && tu < kTw && tv >= 0 && tv < kTh;
+                        const uint8_t* t = inside ? strip.At(kTw + tu, tv) : nullptr;
+                        const double a = t ? t[3] / 255.0 * std::round(c.alpha * 255) / 255 : 0;
+                        const uint8_t tint[3] = {c.r, c.g, c.b};
+                        const int shifts[3] = {layout.rShift, layout.gShift, layout.bShift};
+                        for (int ch = 0; ch < 3; ++ch) {
+                            const double dc = double(d >> shifts[ch] & 255u);
+                            const double sc = t ? t[ch] * tint[ch] / 255.0 : 0;
+                            const double want =
+                                c.light ? std::min(255.0, dc + sc * a) : sc * a + dc * (1 - a);
+                            if (std::abs(double(got >> shifts[ch] & 255u) - want) > 3) return false;
+                        }
+                        return true;
+                    };
+                    const int tu = int(std::floor(u)), tv = int(std::floor(v));
+                    bool ok = matches(tu, tv);
+                    for (int dy = -1; dy <= 1 && !ok; ++dy)
+                        for (int dx = -1; dx <= 1 && !ok; ++dx)
+                            ok = matches(tu + dx, tv + dy);
+                    if (!ok && bad++ < 3) ADD_FAILURE() << "pixel " << x << "," << y;
+                }
+            EXPECT_EQ(bad, 0);
+            EXPECT_GT(changed, 0) << "the sprite shows";
+        }
+    }
 }
 
 TEST_F(GraphicsTest, AnimStripFramesAreCutFromTheWantedFrame) {
