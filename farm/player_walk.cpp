@@ -97,7 +97,14 @@ void TPlayer::FindShortestPath(const MVQueueItem& item) {
     }
     const int start = obstacle->GetNearestAnchor(int(sx), int(footY));
     const int count = int(obstacle->AnchorPoints.size());
-    if (start < 0 || start >= count) return; // no anchors: she tries again next tick
+    if (start < 0 || start >= count) {
+        // Nothing to walk round (a broom stand has a mask but no ring): trying
+        // again each tick would leave her running on the spot for good, with
+        // no click that frees her, so the target is given up instead.
+        ClearWalkPath();
+        WalkDoneContinueToNextTask();
+        return;
+    }
 
     auto pass = [&](int direction, std::vector<int>& path) {
         int i = start;

@@ -124,6 +124,9 @@ TEST_F(WalkTest, TargetsSheGivesUp) {
          380, 288, 200, true},
         {"a blocked pixel outside every footprint", [&] { BlockMask(map, 300, 200, 320, 400); }, 520, 290,
          200, true},
+        // As a broom stand: a mask but no ring. She once ran on the spot
+        // against it for good.
+        {"an obstacle without anchors", [&] { Obstacle({}); }, 520, 290, 200, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,16 +149,6 @@ TEST_F(WalkTest, TargetsSheGivesUp) {
             EXPECT_EQ(player.sy, 240);
         }
     }
-}
-
-TEST_F(WalkTest, AnObstacleWithoutAnchorsKeepsHerTrying) {
-    Obstacle({});
-    StandAt(250, 290);
-    WalkTo(520, 290);
-    Walk(300);
-    EXPECT_EQ(player.playerState, P::playerStateRunning);
-    EXPECT_LT(player.sx, 310);
-    EXPECT_EQ(player.queue->items.size(), 1u);
 }
 
 TEST_F(WalkTest, TheHeadingChoosesTheAnimation) {

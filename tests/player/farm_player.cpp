@@ -754,7 +754,18 @@ std::string FarmPlayer::Situation() const {
     }
     if (TFarmplay* f = Farm(); f && f->player)
         s += "; farmer " + std::to_string(f->player->playerState) + " queue " +
-             std::to_string(f->player->queue->items.size()) + " farm " + std::to_string(f->farmState);
+             std::to_string(f->player->queue->items.size()) + " farm " + std::to_string(f->farmState) +
+             " at " + std::to_string(int(f->player->sx)) + "," + std::to_string(int(f->player->sy)) +
+             " path " + std::to_string(f->player->walkPath.size()) + "/" +
+             std::to_string(f->player->walkPathNext) +
+             (f->player->walkPathObj ? " round " + std::to_string(f->player->walkPathObj->objType) : "") +
+             (f->player->queue->GetFirstItem()
+                  ? " to " + std::to_string(f->player->queue->GetFirstItem()->sx) + "," +
+                        std::to_string(f->player->queue->GetFirstItem()->sy)
+                  : "");
+    if (LevelMessages && LevelMessages->MessageWindow && LevelMessages->MessageWindow->Active)
+        s += "; hint " + std::to_string(LevelMessages->MessageWindow->MessageIndex) + " queued " +
+             std::to_string(LevelMessages->MessageQueue.size());
     return s + "; last " + lastAction;
 }
 
