@@ -57,20 +57,9 @@ void TIceCreamMaker::SetSupplyMarkerPosition(const std::shared_ptr<MVQueueItem>&
 }
 
 void TIceCreamMaker::Logic() {
+    // Its smoke runs only while it produces (in LogicProducing), not every tick.
     CommonLogicCalls();
-    switch (makerState) {
-    case makerStateIdle:
-        LogicIdle();
-        break;
-    case makerStateProducing:
-        LogicProducing();
-        break;
-    case makerStateWaitingForMagicPowder:
-        LogicWaitingForMagicPowder();
-        break;
-    default:
-        break;
-    }
+    LogicOfState();
     ProcessMelting();
 }
 

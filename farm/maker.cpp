@@ -27,6 +27,10 @@ void TMaker::Logic() {
     CommonLogicCalls();
     if (Recipe().empty()) return; // the cauldron runs its own
     if (MVAnimationPtr working = WorkingAnimation()) working->Logic();
+    LogicOfState();
+}
+
+void TMaker::LogicOfState() {
     switch (makerState) {
     case makerStateIdle:
         LogicIdle();

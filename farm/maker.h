@@ -63,6 +63,8 @@ public:
     virtual int PowderEmpty() const;
     virtual int CheckForMagicPowder() const;
     virtual int CheckIfReceivingPowder();
+    // One tick of the state the machine is in.
+    void LogicOfState();
     virtual void LogicWaitingForMagicPowder();
     virtual void LogicIdle();
     virtual void LogicProducing();
