@@ -28,9 +28,10 @@ function(zf_library name)
   target_link_libraries(${name} PUBLIC zf_options ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
-# zf_test(name SOURCES ... DEPS ...): a GoogleTest executable registered with CTest.
+# zf_test(name SOURCES ... DEPS ... [PROPERTIES ...]): a GoogleTest executable registered
+# with CTest; PROPERTIES go to each of its tests.
 function(zf_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROPERTIES" ${ARGN})
   if(NOT TARGET zf_test_main)
     # ctest splits a list of variables given to discovered tests, so the
     # tests' own main sets their environment.
@@ -45,7 +46,8 @@ function(zf_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${ARG_PROPERTIES})
 endfunction()
 
 # zf_fuzzer(name SOURCES ... DEPS ...): a libFuzzer target.

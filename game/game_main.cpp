@@ -429,10 +429,10 @@ void SetupGame() {
     InitStage = 28;
 }
 
-bool RunMainLoopPass() {
+bool RunMainLoopPass(bool draw) {
     CheckTextReloadKey();
     if (Game->MainLogicLoop() == -1) return false;
-    Game->ScreenDraw();
+    if (draw) Game->ScreenDraw();
     if (!g_reachedTitle && Game->CurrentTScreen == static_cast<TScreen*>(GameTitleScreen)) {
         g_reachedTitle = true;
         InitStage = 29; // play

@@ -20,8 +20,9 @@ constexpr int kFatalExitCode = 1;
 void CreateSingletons();
 void DestroySingletons();
 void SetupGame();
-// One pass of the main loop; false when the game is to end.
-bool RunMainLoopPass();
+// One pass of the main loop; false when the game is to end. Without draw
+// the frame is not drawn (headless runs that look at only some frames).
+bool RunMainLoopPass(bool draw = true);
 // Steps of QuitGame before the process ends; never throws. False when a step
 // failed (and was reported).
 bool ShutDownGame(int saveGame);

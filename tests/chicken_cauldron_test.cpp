@@ -182,6 +182,31 @@ TEST_F(ChickenCauldron, ThreeCornBecomeEggsAtTheNestAfterThreeSeconds) {
     EXPECT_EQ(hen->finishedSupply, 1);
 }
 
+// Saved on her way to the nest with her three corn eaten, she comes back
+// walking there and lays as before.
+TEST_F(ChickenCauldron, AHenSavedOnHerWayToTheNestLoadsAndLays) {
+    auto hen = AddChicken();
+    hen->supplyCorn = 3;
+    for (int t = 0; t < 20000 && !(hen->currentlyEaten == 3 && hen->currentWalkGoal == TChicken::goalNest);
+         ++t)
+        hen->Logic();
+    ASSERT_EQ(hen->currentlyEaten, 3);
+    ASSERT_EQ(hen->animalState, TAnimal::animalStateIdle);
+    plat::ByteWriter w;
+    hen->Save(w);
+    Map().RemoveObject(hen);
+    auto back = AddChicken();
+    ASSERT_TRUE(back);
+    plat::ByteReader r(w.Bytes());
+    ASSERT_NO_THROW(back->Load(r));
+    EXPECT_EQ(back->currentlyEaten, 3);
+    EXPECT_EQ(back->currentWalkGoal, TChicken::goalNest);
+    for (int t = 0; t < 20000 && back->finishedSupply == 0; ++t)
+        back->Logic();
+    EXPECT_EQ(back->finishedSupply, 1) << "eggs from the loaded hen";
+    EXPECT_EQ(back->currentlyEaten, 0);
+}
+
 TEST_F(ChickenCauldron, TakingEggsRunsTheChickenAtHerAndItsPeckCostsHerTheEggs) {
     struct Case {
         const char* what;

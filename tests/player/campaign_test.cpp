@@ -4,15 +4,23 @@
 // The player's files are copied aside at every level's start window; each
 // copy is loaded afterwards by a game of its own and saved again at once: the
 // bytes must not change.
+#include "core/customer.h"
+#include "core/high_scores.h"
 #include "core/level_data.h"
+#include "core/level_progress.h"
 #include "core/profile.h"
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/before_level.h"
+#include "farm/container.h"
+#include "farm/farm_map.h"
+#include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
 #include "frontend/player_manager.h"
 #include "frontend/title_screen.h"
+#include "level_ui/game_gui.h"
+#include "level_ui/game_menu.h"
 #include "platform/input.h"
 #include "player/farm_player.h"
 #include "player/game_view.h"
@@ -26,7 +34,10 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -56,9 +67,57 @@ void TakeFarmerStateFrom(const std::vector<uint8_t>& again, std::vector<uint8_t>
     std::copy_n(again.begin() + long(a) + 8, 4, before.begin() + long(a) + 8);
 }
 
+// What a player sees of a level that a save must bring back: the clock, the
+// money, the orders still owed, the map's objects by kind and the slots.
+struct LevelView {
+    int timeLeft = -1, money = -1;
+    std::string orders, objects, slots;
+    bool operator==(const LevelView&) const = default;
+    std::string Describe() const {
+        return "time left " + std::to_string(timeLeft) + ", money " + std::to_string(money) + ", orders " +
+               orders + ", objects " + objects + ", slots " + slots;
+    }
+};
+
+LevelView LookAtLevel() {
+    LevelView v;
+    if (const TLevelProgress* l = CurrentLevelProgress()) {
+        v.timeLeft = l->TimeLeft;
+        for (const auto& customer : l->CustomerLeft)
+            for (const auto& line : customer->ProductList)
+                v.orders += std::to_string(line->ContentType) + "x" + std::to_string(line->Count) + " ";
+    }
+    if (const TGameProgress* p = CurrentGameProgress()) v.money = p->Score;
+    const TFarmplay* f = GamePlay ? GamePlay->farmplay.get() : nullptr;
+    if (f && f->map) {
+        std::map<int, int> kinds;
+        for (const auto& [key, o] : f->map->mapObjects)
+            if (o) ++kinds[o->objType];
+        for (const auto& [kind, n] : kinds)
+            v.objects += std::to_string(kind) + ":" + std::to_string(n) + " ";
+    }
+    if (f && f->container)
+        for (const auto& item : f->container->items)
+            v.slots +=
+                item ? std::to_string(item->contents) + "/" + std::to_string(item->contents2) + " " : "- ";
+    return v;
+}
+
+// A campaign played to its end is continued from its resume entry (level
+// 003): the saved game points there but keeps the last level's number and
+// chapter, which loading takes from the resume entry's level instead.
+void TakeLevelAndChapterFrom(const std::vector<uint8_t>& again, std::vector<uint8_t>& before) {
+    // The progress record follows the start marker and the version line.
+    const auto line = std::search(before.begin() + 4, before.end(), std::begin("\r\n"), std::end("\r\n") - 1);
+    const size_t at = size_t(line - before.begin()) + 2 + 4; // past the screen list index
+    if (line == before.end() || at + 8 > before.size() || at + 8 > again.size()) return;
+    std::copy_n(again.begin() + long(at), 8, before.begin() + long(at));
+}
+
 // A copy of the player's folder, loaded by a game of its own that saves it
 // again at once: the files whose bytes changed, and the load's errors.
-std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& name, int mode) {
+std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& name, int mode,
+                                       bool campaignEnded = false, const LevelView* shown = nullptr) {
     std::vector<std::string> problems;
     GameHarness h;
     fs::create_directories(h.SharedFolder());
@@ -68,6 +127,10 @@ std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& 
     PlayerSelect(name);
     CurrentSaveData->gameType = mode;
     if (LoadGameFiles() != 1) problems.push_back("the saved game did not load");
+    if (shown)
+        if (const LevelView loaded = LookAtLevel(); !(loaded == *shown))
+            problems.push_back("the level came back as " + loaded.Describe() + "; it showed " +
+                               shown->Describe());
     CurrentPlayer->Save();
     for (const auto& entry : fs::directory_iterator(copy / "profiles")) {
         // The backup is, by design, the file the save replaced.
@@ -76,6 +139,7 @@ std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& 
         std::vector<uint8_t> was = ReadBytes(entry.path());
         const std::vector<uint8_t> is = ReadBytes(again);
         TakeFarmerStateFrom(is, was);
+        if (campaignEnded && entry.path().extension() == ".sav") TakeLevelAndChapterFrom(is, was);
         if (was != is) {
             problems.push_back(entry.path().filename().string() + " changed on load and save");
             if (const char* keep = std::getenv("ZF_CAMPAIGN_KEEP")) {
@@ -123,8 +187,12 @@ struct LevelRecord {
     int64_t ticks = 0;
 };
 
+constexpr int kCampaignLevels = 38;
+
 struct CampaignRun {
     int mode = GameModeNormal;
+    uint64_t seed = 1; // where in each level the player leaves and continues
+    fs::path from;     // Robin's files to start on; a new profile when empty
     int levels = 2;
     // Once a chapter, at its first start window, the game is stopped without
     // its quit-time save and the next run continues from the files.
@@ -133,9 +201,16 @@ struct CampaignRun {
     fs::path copies;         // the player's folder at every start window
     // Results.
     std::vector<LevelRecord> report;
-    std::vector<std::pair<std::string, fs::path>> kept; // (start window, copy)
-    std::string stoppedAt;                              // why it ended early
+    struct Kept {
+        std::string when;
+        fs::path copy;
+        std::optional<LevelView> shown; // what the level showed, for a save made during it
+    };
+    std::vector<Kept> kept;
+    std::string stoppedAt; // why it ended early
     int restarts = 0;
+    bool ended = false;     // the whole campaign played, to the title screen
+    int highScorePlace = 0; // the player's place in the mode's table then, 1-10
 };
 
 std::string ReportLine(const CampaignRun& run, const LevelRecord& r) {
@@ -157,6 +232,10 @@ std::string Summary(const CampaignRun& run) {
                     " of 38 levels won, score " + std::to_string(score) + ", money " +
                     std::to_string(run.report.empty() ? -1 : run.report.back().money) + ", restarts " +
                     std::to_string(run.restarts);
+    if (run.ended)
+        s += "; the campaign ended" + (run.highScorePlace
+                                           ? ", high score place " + std::to_string(run.highScorePlace)
+                                           : std::string(", not in the high scores"));
     if (!run.stoppedAt.empty()) s += "; stopped: " + run.stoppedAt;
     return s;
 }
@@ -171,6 +250,10 @@ struct Session {
     bool Begin(const fs::path& from) {
         h = std::make_unique<GameHarness>();
         h->msPerPass = EnvInt("ZF_CAMPAIGN_MS", 40);
+        // The farm at play is looked at once a game second; screens and
+        // windows every pass.
+        h->drawEvery = EnvInt("ZF_CAMPAIGN_DRAW_EVERY", 25);
+        h->mayLeaveUndrawn = PlayingALevel;
         if (!from.empty()) {
             fs::create_directories(h->SharedFolder());
             fs::copy(from, h->SharedFolder(),
@@ -188,23 +271,48 @@ void ClickWhenThere(PlayerInput& in, const TButtonPtr& b) {
     if (b) in.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
 }
 
-// Plays run.levels levels of the campaign from a new profile; stops early at
+// A game started on the player's files: past the intro to the title screen,
+// with Robin picked in the player manager when it asks (a crash after a
+// settings change brings the factory settings back, and with them no last
+// player).
+void ToTheTitleAsRobin(PlayerInput& in) {
+    in.Wait(2);
+    if (GameTitleScreen->showIntro) in.Key(plat::vk::Escape);
+    in.Wait(400);
+    if (const auto& manager = GameTitleScreen->PlayerManager; manager && manager->ListBox) {
+        const auto& names = manager->ListBox->Strings;
+        const auto row = std::find(names.begin(), names.end(), "Robin") - names.begin();
+        const TListBox& list = *manager->ListBox;
+        in.Click(int(list.X) + 50, int(list.Y) + int(row) * list.LineHeight() + 2);
+        in.Wait(5);
+        if (TButtonPtr ok = manager->Menu ? manager->Menu->FindButton("OK") : nullptr)
+            in.Click(int(ok->x + manager->X) + ok->w / 2, int(ok->y + manager->Y) + ok->h / 2);
+        in.Wait(100);
+    }
+}
+
+// Plays run.levels levels of the campaign from a new profile (or Robin's
+// files in run.from); stops early at
 // a level lost three times (its replay saved) or at a fault, said in
 // run.stoppedAt.
 void PlayCampaign(CampaignRun& run) {
     Session s;
-    if (!s.Begin({})) {
+    if (!s.Begin(run.from)) {
         run.stoppedAt = "the game did not start";
         return;
     }
-    s.in->Type("Robin");
-    s.in->Key(plat::vk::Return);
-    if (!CurrentPlayer) {
-        run.stoppedAt = "no profile from the name prompt";
-        return;
+    if (run.from.empty()) {
+        s.in->Type("Robin");
+        s.in->Key(plat::vk::Return);
+        if (!CurrentPlayer) {
+            run.stoppedAt = "no profile from the name prompt";
+            return;
+        }
+        if (GameTitleScreen->showIntro) s.in->Key(plat::vk::Escape);
+        s.in->Wait(100);
+    } else {
+        ToTheTitleAsRobin(*s.in);
     }
-    if (GameTitleScreen->showIntro) s.in->Key(plat::vk::Escape);
-    s.in->Wait(100);
     ClickWhenThere(*s.in, GameTitleScreen->Menu->FindButton("play"));
     s.in->Wait(60);
     const TButtonPtr modeButton = ModeButton(run.mode);
@@ -223,7 +331,7 @@ void PlayCampaign(CampaignRun& run) {
                 const fs::path copy = run.copies / std::to_string(n);
                 fs::create_directories(copy);
                 fs::copy(s.h->SharedFolder(), copy, fs::copy_options::recursive);
-                run.kept.emplace_back(std::to_string(n), copy);
+                run.kept.push_back({"start window " + std::to_string(n), copy, std::nullopt});
                 copied = true;
                 const TGameProgress* p = CurrentGameProgress();
                 if (run.restartEachChapter && p && p->CurrentLevel == 1 &&
@@ -239,23 +347,7 @@ void PlayCampaign(CampaignRun& run) {
                         return;
                     }
                     ++run.restarts;
-                    s.in->Wait(2);
-                    if (GameTitleScreen->showIntro) s.in->Key(plat::vk::Escape);
-                    s.in->Wait(400);
-                    // A crash after a settings change brings the factory
-                    // settings back, and with them no last player: the
-                    // player manager asks, and the player picks their name.
-                    if (const auto& manager = GameTitleScreen->PlayerManager; manager && manager->ListBox) {
-                        const auto& names = manager->ListBox->Strings;
-                        const auto row = std::find(names.begin(), names.end(), "Robin") - names.begin();
-                        const TListBox& list = *manager->ListBox;
-                        s.in->Click(int(list.X) + 50, int(list.Y) + int(row) * list.LineHeight() + 2);
-                        s.in->Wait(5);
-                        if (TButtonPtr ok = manager->Menu ? manager->Menu->FindButton("OK") : nullptr)
-                            s.in->Click(int(ok->x + manager->X) + ok->w / 2,
-                                        int(ok->y + manager->Y) + ok->h / 2);
-                        s.in->Wait(100);
-                    }
+                    ToTheTitleAsRobin(*s.in);
                     if (!GameTitleScreen->haveGameplaySaves || !GameTitleScreen->btnContinue) {
                         run.stoppedAt =
                             "no saved game to continue after a restart, on " + Describe(LookAtGame());
@@ -271,7 +363,30 @@ void PlayCampaign(CampaignRun& run) {
             s.player->OnToNextLevel(1);
         }
         if (n == run.levels) {
-            if (!copied) run.stoppedAt = "no start window after the last level played";
+            // After the last level the campaign's end leads to the title screen.
+            const bool ended = n == kCampaignLevels && Game && Game->CurrentTScreen == TitleScreenBase &&
+                               !Game->DestinationTScreen;
+            if (ended) {
+                const fs::path copy = run.copies / "end";
+                fs::create_directories(copy);
+                fs::copy(s.h->SharedFolder(), copy, fs::copy_options::recursive);
+                run.kept.push_back({"the campaign's end", copy, std::nullopt});
+                run.ended = true;
+                const TZindleFarmHighScoreList* table = run.mode == GameModeRelaxed  ? HighScoresRelaxed
+                                                        : run.mode == GameModeNormal ? HighScoresNormal
+                                                        : run.mode == GameModeExpert ? HighScoresExpert
+                                                                                     : nullptr;
+                int place = 0;
+                for (const auto& entry : table ? table->Entries : std::list<TZindleFarmHighScore>{}) {
+                    ++place;
+                    if (entry.Name == "Robin") {
+                        run.highScorePlace = place;
+                        break;
+                    }
+                }
+            } else if (!copied) {
+                run.stoppedAt = "no start window after the last level played";
+            }
             break;
         }
         if (!PlayingALevel()) {
@@ -285,7 +400,63 @@ void PlayCampaign(CampaignRun& run) {
         const int chapter = progress ? progress->CurrentChapter : 0;
         const TLevelData* data = CurrentLevelData();
         const int halfTime = data ? data->TimeLimit / 2 : 0;
+        // Once a level, at a seeded tick, the player leaves for the title screen
+        // through the pause menu (which saves the level as it stands) and
+        // continues: the files are copied there with what the level showed.
+        std::mt19937 rng(uint32_t(run.seed * 1000003u + uint64_t(n)));
+        const int64_t leaveAt = start + std::uniform_int_distribution<int>(200, 2500)(rng);
+        bool left = false;
+        auto leaveAndContinue = [&] {
+            left = true;
+            // A level whose lesson ran when it started is, by design, not
+            // saved midway: the game has nothing unsaved then.
+            const bool lesson = !CurrentSaveData || !CurrentSaveData->hasUnsavedGameplay;
+            s.in->Key(plat::vk::Escape);
+            s.in->Wait(10);
+            if (!GameGUI || !GameGUI->gameMenu || !GameGUI->gameMenu->Active || !GameGUI->gameMenu->Menu)
+                return;
+            if (TButtonPtr back = GameGUI->gameMenu->Menu->FindButton("backtomenu"))
+                s.in->Click(int(back->x) + back->w / 2, int(back->y) + back->h / 2);
+            for (int i = 0; i < 600 && !(Game->CurrentTScreen == TitleScreenBase &&
+                                         !Game->DestinationTScreen && !Game->GameFade.Active);
+                 ++i)
+                s.in->Wait(1);
+            // The level ran on under the fade-out: what it showed when the
+            // title screen came and saved it.
+            const LevelView shown = LookAtLevel();
+            const fs::path copy = run.copies / (std::to_string(n) + "-during");
+            fs::create_directories(copy);
+            fs::copy(s.h->SharedFolder(), copy, fs::copy_options::recursive);
+            run.kept.push_back({"level " + record.level + " at pass " + std::to_string(s.in->Tick() - start),
+                                copy, lesson ? std::nullopt : std::optional<LevelView>(shown)});
+            s.in->Wait(20);
+            ClickWhenThere(*s.in, GameTitleScreen->btnContinue);
+            for (int i = 0; i < 600 && !PlayingALevel(); ++i) {
+                if (GamePlay && GamePlay->RoundStartWindow.Active && !Game->DestinationTScreen)
+                    s.in->Key(plat::vk::Return);
+                s.in->Wait(1);
+            }
+        };
+        // A customer served whole is on her way out, and a saved game brings
+        // her back gone, by design: the player leaves when none is walking
+        // off and nothing flies to one (the level runs on under the fade).
+        auto noneLeaving = [] {
+            const TLevelProgress* l = CurrentLevelProgress();
+            if (!l) return false;
+            for (const auto& customer : l->CustomerLeft) {
+                bool owed = false;
+                for (const auto& line : customer->ProductList) {
+                    if (line->DeleteCount > 0) return false;
+                    owed = owed || line->Count > 0;
+                }
+                if (!owed) return false;
+            }
+            return true;
+        };
         s.player->onPass = [&] {
+            if (!left && s.in->Tick() >= leaveAt && PlayingALevel() && !s.player->FarmerBusy() &&
+                noneLeaving())
+                leaveAndContinue();
             const TLevelProgress* l = CurrentLevelProgress();
             if (run.shotsFolder.empty() || chapter <= shotChapter || !l) return;
             // Halfway through the clock, or a minute in where the clock stands still.
@@ -313,10 +484,11 @@ void PlayCampaign(CampaignRun& run) {
             const fs::path path =
                 fs::temp_directory_path() /
                 ("zf-campaign-" + std::string(ModeName(run.mode)) + "-" + record.level + ".replay");
-            Replay{0, ModeName(run.mode), s.h->msPerPass, s.in->Events()}.Save(path);
+            Replay{run.seed, ModeName(run.mode), s.h->msPerPass, s.h->drawEvery, s.in->Events()}.Save(path);
             s.h->SaveFrame(path.string() + ".png");
             run.stoppedAt = "level " + record.level + " not won in three tries; replay " + path.string() +
-                            (run.restarts ? " (its inputs since the last restart)" : "") + ", seed 0";
+                            (run.restarts ? " (its inputs since the last restart)" : "") + ", seed " +
+                            std::to_string(run.seed);
             break;
         }
     }
@@ -331,19 +503,23 @@ protected:
     void TearDown() override { fs::remove_all(copies_); }
 };
 
-TEST_P(Campaign, TheScriptedPlayerWinsTheOpeningLevelsAndEverySaveReloads) {
+TEST_P(Campaign, TheScriptedPlayerWinsTheCampaignAndEverySaveReloads) {
     CampaignRun run;
     run.mode = GetParam();
-    run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", 7);
+    run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", kCampaignLevels);
     run.copies = copies_;
     run.restartEachChapter = EnvInt("ZF_CAMPAIGN_RESTARTS", 1) != 0;
     PlayCampaign(run);
     std::cout << Summary(run) << std::endl;
     EXPECT_EQ(run.stoppedAt, "");
     EXPECT_EQ(int(run.report.size()), run.levels);
-    for (const auto& [when, copy] : run.kept)
-        for (const auto& problem : ReloadChanges(copy, "Robin", run.mode))
-            ADD_FAILURE() << "the files at start window " << when << ": " << problem;
+    if (run.levels == kCampaignLevels) {
+        EXPECT_TRUE(run.ended) << "the campaign's end and the title screen";
+    }
+    for (const auto& k : run.kept)
+        for (const auto& problem : ReloadChanges(k.copy, "Robin", run.mode, k.copy.filename() == "end",
+                                                 k.shown ? &*k.shown : nullptr))
+            ADD_FAILURE() << "the files at " << k.when << ": " << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Campaign, ::testing::Values(GameModeRelaxed, GameModeNormal));
@@ -354,14 +530,22 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
     const char* shots = std::getenv("ZF_CAMPAIGN_SHOTS");
     if (!shots) GTEST_SKIP() << "set ZF_CAMPAIGN_SHOTS to a folder for the pictures";
     std::vector<CampaignRun> runs;
+    // Expert and extra open once the normal campaign is finished: they are
+    // played on Robin's files from its end.
+    const fs::path normalEnd =
+        fs::temp_directory_path() / ("zf-long-normal-end-" + std::to_string(::getpid()));
+    fs::remove_all(normalEnd);
     for (int mode : {GameModeRelaxed, GameModeNormal, GameModeExpert, GameModeExtra}) {
         CampaignRun run;
         run.mode = mode;
-        run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", 38);
+        run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", kCampaignLevels);
         run.shotsFolder = shots;
         run.copies = fs::temp_directory_path() / ("zf-long-" + std::to_string(::getpid()));
+        if ((mode == GameModeExpert || mode == GameModeExtra) && fs::exists(normalEnd)) run.from = normalEnd;
         fs::remove_all(run.copies);
         PlayCampaign(run);
+        if (mode == GameModeNormal && run.ended)
+            fs::copy(run.copies / "end", normalEnd, fs::copy_options::recursive);
         fs::remove_all(run.copies);
         std::cout << Summary(run) << std::endl;
         runs.push_back(run);
@@ -372,6 +556,7 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
             std::cout << ReportLine(run, r) << '\n';
     for (const auto& run : runs)
         std::cout << Summary(run) << '\n';
+    fs::remove_all(normalEnd);
 }
 
 } // namespace

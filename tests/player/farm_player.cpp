@@ -3,6 +3,7 @@
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/animal.h"
+#include "farm/caldron.h"
 #include "farm/chicken.h"
 #include "farm/container.h"
 #include "farm/cow.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -89,11 +91,17 @@ int Needed(int code) {
 template <class T>
 std::vector<std::shared_ptr<T>> ObjectsOf(int type);
 
-// Units of a good worth making now: what the orders want, the feed of an
-// animal whose product they want, and what a machine lacks for a product
-// they want.
+// Big products of a good still wanted: two of the good each, brewed in the
+// cauldron.
+int BigNeeded(int code) {
+    return code >= 1 && code < contents2Big ? Needed(code + contents2Big) : 0;
+}
+
+// Units of a good worth making now: what the orders want (two for each big
+// one), the feed of an animal whose product they want, and what a machine
+// lacks for a product they want.
 int Demand(int code, int depth = 0) {
-    int n = Needed(code);
+    int n = Needed(code) + TCaldron::caldronReq * std::max(0, BigNeeded(code));
     if (depth > 2) return n;
     // Three of the feed for each can or box of eggs still wanted, less what
     // the troughs hold.
@@ -140,6 +148,16 @@ int ProductOf(int crop) {
     return TCropGrowth::productOfCrop[size_t(crop)];
 }
 
+// Peacocks eat from plots with anything growing: with feathers wanted and
+// fewer than two such plots, any crop is worth sowing.
+bool PeacocksHungry() {
+    if (ObjectsOf<TMapObject>(objTypePeacock).empty() || Demand(contents2Feather) <= 0) return false;
+    int growing = 0;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        growing += s->plant != 0 && !s->IsWithered() ? 1 : 0;
+    return growing < 2;
+}
+
 } // namespace
 
 bool PlayingALevel() {
@@ -159,6 +177,19 @@ bool FarmPlayer::FarmerBusy() const {
     return p.playerState != TPlayer::playerStateIdle || !p.queue->items.empty() || Carrying(Moving) > 0;
 }
 
+namespace {
+
+// A peacock other than o stands on the tile: a click there goes to the bird.
+bool BirdOnTile(const TMapObject& o, int column, int row) {
+    for (const auto& bird : ObjectsOf<TMapObject>(objTypePeacock))
+        if (bird.get() != &o && column >= int(bird->mx) && column < int(bird->mx) + bird->tileWidth &&
+            row >= int(bird->my) && row < int(bird->my) + bird->tileHeight)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void FarmPlayer::ClickObject(const TMapObject& o) {
     // The middle of its footprint, where a click finds it, unless something
     // stands in front of it there: then the tile nearest the middle that
@@ -166,12 +197,16 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
     const ScreenPoint middle = ObjectPoint(o);
     int x = middle.x, y = middle.y;
     TFarmplay* f = Farm();
-    if (f && f->map && f->map->GetObjectAtScreenPos(x + 1, y + 1, -1, -1, -1).get() != &o) {
+    auto shows = [&](int px, int py) {
+        return f->map->GetObjectAtScreenPos(px + 1, py + 1, -1, -1, -1).get() == &o &&
+               !BirdOnTile(o, TFarmplay::ScreenToMapX(px), TFarmplay::ScreenToMapY(py));
+    };
+    if (f && f->map && !shows(x, y)) {
         int best = -1;
         for (int r = 0; r < o.tileHeight; ++r)
             for (int c = 0; c < o.tileWidth; ++c) {
                 const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
-                if (f->map->GetObjectAtScreenPos(cx + 1, cy + 1, -1, -1, -1).get() != &o) continue;
+                if (!shows(cx, cy)) continue;
                 const int d = (cx - middle.x) * (cx - middle.x) + (cy - middle.y) * (cy - middle.y);
                 if (best < 0 || d < best) best = d, x = cx, y = cy;
             }
@@ -293,8 +328,9 @@ bool FarmPlayer::PlaceBought() {
         return false;
     const TMapObject& o = *f->movedObject->objectReference;
     // Far from the barn first, in rows from the bottom right, with room to
-    // walk round it.
-    for (int margin : {1, 0})
+    // walk round it (two tiles where there is space: she did not reach the
+    // far one of two pens a tile apart).
+    for (int margin : {2, 1, 0})
         for (int row = 26 - o.tileHeight - margin; row >= 1 + margin; --row)
             for (int column = 35 - o.tileWidth - margin; column >= margin; --column) {
                 if (!Free(column, row, o.tileWidth, o.tileHeight, margin)) continue;
@@ -341,6 +377,14 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     if (thirst && f->map->GetObjectCount(objTypeWell) == 0 && CanBuy("shopwell", 0)) {
         nextShopVisit_ = in_.Tick() + 300;
         if (Shop(2, "shopwell")) PlaceBought();
+        return true;
+    }
+    bool big = false;
+    for (int code = 1; code <= contents2IceCream; ++code)
+        big = big || BigNeeded(code) > 0;
+    if (big && f->map->GetObjectCount(objTypeCaldron) == 0 && CanBuy("shopcaldron", 0)) {
+        nextShopVisit_ = in_.Tick() + 300;
+        if (Shop(2, "shopcaldron")) PlaceBought();
         return true;
     }
     for (const Source& src : kSources) {
@@ -398,7 +442,7 @@ bool FarmPlayer::Dig() {
             (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
             wanted = true;
     }
-    if (!wanted) return false;
+    if (!wanted && !PeacocksHungry()) return false;
     // Next to the plots there are, in the field's upper left first.
     int bestColumn = -1, bestRow = -1;
     long best = 0;
@@ -427,9 +471,36 @@ bool FarmPlayer::Dig() {
     return true;
 }
 
+namespace {
+
+bool Broom(const TItem& i) {
+    return i.contents == contentsBroom;
+}
+
+// A rodent eats a wanted crop and the farmer has no broom nor the two free
+// hands one takes.
+bool HandsWantedForBroom() {
+    bool eaten = false;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        eaten = eaten || (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0);
+    if (!eaten || Carrying(Broom) > 0 || ObjectsOf<TMapObject>(objTypeBroom).empty()) return false;
+    return Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
+               (Carried() ? int(std::count(Carried()->items.begin(), Carried()->items.end(), nullptr)) : 0) <
+           2;
+}
+
+} // namespace
+
 bool FarmPlayer::Deliver() {
     const int filled = Carrying(FilledBox);
     if (filled == 0) return false;
+    if (HandsWantedForBroom()) {
+        lastAction = "barn";
+        if (auto barns = ObjectsOf<TMapObject>(objTypeBarn); !barns.empty()) {
+            ClickObject(*barns.front());
+            return true;
+        }
+    }
     bool ripeNeeded = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
         if (s->IsRipe() && Demand(ProductOf(s->plant)) > 0) ripeNeeded = true;
@@ -437,6 +508,10 @@ bool FarmPlayer::Deliver() {
     const bool room = c && (c->GetEmptyBox() != -1 || c->GetFreeItem() != -1);
     // Full hands, or nothing more to pick up now.
     if (room && ripeNeeded) return false;
+    // One good waiting for its twin for the cauldron stays in her hands.
+    if (room && !ObjectsOf<TMapObject>(objTypeCaldron).empty())
+        for (int code = 1; code <= contents2IceCream; ++code)
+            if (BigNeeded(code) > 0 && Needed(code) == -1) return false;
     auto barns = ObjectsOf<TMapObject>(objTypeBarn);
     if (barns.empty()) return false;
     lastAction = "barn";
@@ -444,15 +519,36 @@ bool FarmPlayer::Deliver() {
     return true;
 }
 
-bool FarmPlayer::Harvest() {
-    if (Carrying(EmptyBox) == 0) return false;
+namespace {
+
+// The ripe plots worth a box, as many as the orders take of each product.
+std::vector<std::shared_ptr<TSoil>> RipeWanted() {
+    std::vector<std::shared_ptr<TSoil>> out;
+    std::array<int, contents2Big> taken{};
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
-        if (!s->IsRipe() || s->rodent || Demand(ProductOf(s->plant)) <= 0) continue;
-        lastAction = "harvest";
-        ClickObject(*s);
-        return true;
+        const int product = ProductOf(s->plant);
+        if (!s->IsRipe() || s->rodent || product <= 0 || product >= contents2Big) continue;
+        if (Demand(product) - taken[size_t(product)] <= 0) continue;
+        ++taken[size_t(product)];
+        out.push_back(s);
     }
-    return false;
+    return out;
+}
+
+} // namespace
+
+bool FarmPlayer::Harvest() {
+    // One round for every empty box she holds: the clicks queue up.
+    const int boxes = Carrying(EmptyBox);
+    if (boxes == 0) return false;
+    const auto ripe = RipeWanted();
+    if (ripe.empty()) return false;
+    lastAction = "harvest";
+    for (size_t i = 0; i < ripe.size() && int(i) < boxes; ++i) {
+        ClickObject(*ripe[i]);
+        in_.Wait(2);
+    }
+    return true;
 }
 
 bool FarmPlayer::FetchBox() {
@@ -464,8 +560,15 @@ bool FarmPlayer::FetchBox() {
     if (!worth) return false;
     auto crates = ObjectsOf<TMapObject>(objTypeCrates);
     if (crates.empty()) return false;
+    // A box for every ripe plot wanted, as far as her free hands go.
+    const int free = Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
+                     int(std::count(c->items.begin(), c->items.end(), nullptr));
+    const int boxes = std::clamp(int(RipeWanted().size()), 1, std::max(1, free));
     lastAction = "crates";
-    ClickObject(*crates.front());
+    for (int i = 0; i < boxes; ++i) {
+        ClickObject(*crates.front());
+        in_.Wait(2);
+    }
     return true;
 }
 
@@ -490,7 +593,58 @@ int ProductOfObject(const TMapObject& o) {
 
 } // namespace
 
-void FarmPlayer::ClickSupply(const TMapObject& o) {
+namespace {
+
+// Eggs are taken while the hen is away from her nest: once the taking starts
+// she runs at the farmer and pecks her if she gets there first. Where she
+// will be when the farmer gets there, walking her rounds without pauses.
+bool EggsSafeToTake(const TChicken& hen) {
+    TFarmplay* f = Farm();
+    if (!f || !f->player || hen.animalState != TAnimal::animalStateIdle ||
+        (hen.currentWalkGoal != TChicken::goalRestLeft && hen.currentWalkGoal != TChicken::goalRestRight))
+        return false;
+    const TPlayer& farmer = *f->player;
+    const double walk = std::hypot(double(farmer.sx) - hen.harvestX,
+                                   double(farmer.sy) + TPlayer::collisionModifyY - hen.harvestY) /
+                        std::max(0.1f, farmer.GetPlayerMoveSpeed());
+    // Her rounds run between the goals of the two rests, relative to the coop.
+    constexpr double kLeft = -65, kRight = 55;
+    double at = hen.cx, left = walk * double(TChicken::walkSpeed);
+    int direction = hen.currentWalkGoal == TChicken::goalRestRight ? 1 : -1;
+    while (left > 0) {
+        const double goal = direction > 0 ? kRight : kLeft, d = std::fabs(goal - at);
+        if (d >= left) {
+            at += direction * left;
+            break;
+        }
+        at = goal, left -= d, direction = -direction;
+    }
+    // The run back to the nest must outlast the taking.
+    return at >= 25;
+}
+
+} // namespace
+
+TMapObjectPtr FarmPlayer::ClickSupply(const TMapObject& o) {
+    TFarmplay* f = Farm();
+    if (dynamic_cast<const TChicken*>(&o) && f && f->map) {
+        // Eggs are taken on the nest's side, left of the coop's middle: the
+        // tile there that shows the coop, nearest the nest.
+        const int nx = int(o.sx) - 60, ny = int(o.sy) + 10;
+        int best = -1, x = nx, y = ny;
+        for (int r = 0; r < o.tileHeight; ++r)
+            for (int c = 0; c < o.tileWidth; ++c) {
+                const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
+                if (cx >= int(o.sx) || f->map->GetObjectAtScreenPos(cx + 1, cy + 1, -1, -1, -1).get() != &o)
+                    continue;
+                const int d = (cx - nx) * (cx - nx) + (cy - ny) * (cy - ny);
+                if (best < 0 || d < best) best = d, x = cx, y = cy;
+            }
+        in_.Move(x, y);
+        in_.Wait(2);
+        in_.Click(x, y);
+        return nullptr;
+    }
     // The product waits on a plank of its own, where the pointer must be.
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     if (const auto* animal = dynamic_cast<const TAnimal*>(&o))
@@ -499,11 +653,46 @@ void FarmPlayer::ClickSupply(const TMapObject& o) {
         x0 = maker->FSX, y0 = maker->FSY, x1 = maker->FSW, y1 = maker->FSH;
     if (x1 <= x0) {
         ClickObject(o);
-        return;
+        return nullptr;
     }
-    in_.Move((x0 + x1) / 2, (y0 + y1) / 2);
+    // The pointer must be on the plank and on one of the object's own tiles:
+    // the point of the plank nearest its middle that is both.
+    const int mxMid = (x0 + x1) / 2, myMid = (y0 + y1) / 2;
+    int x = mxMid, y = myMid, best = -1;
+    for (int py = y0 + 2; py < y1 - 1; py += 3)
+        for (int px = x0 + 2; px < x1 - 1; px += 3) {
+            const int c = TFarmplay::ScreenToMapX(px), r = TFarmplay::ScreenToMapY(py);
+            if (c < int(o.mx) || c >= int(o.mx) + o.tileWidth || r < int(o.my) ||
+                r >= int(o.my) + o.tileHeight)
+                continue;
+            if (BirdOnTile(o, c, r)) continue;
+            if (f && f->map)
+                if (const auto under = f->map->GetObjectAtScreenPos(px + 1, py + 1, -1, -1, -1);
+                    under && under.get() != &o)
+                    continue;
+            const int d = (px - mxMid) * (px - mxMid) + (py - myMid) * (py - myMid);
+            if (best < 0 || d < best) best = d, x = px, y = py;
+        }
+    // Something stands on the whole plank (a bird waiting for water).
+    if (best < 0 && f && f->map) return f->map->GetObjectAtScreenPos(mxMid + 1, myMid + 1, -1, -1, -1);
+    in_.Move(x, y);
     in_.Wait(2);
-    in_.Click((x0 + x1) / 2, (y0 + y1) / 2);
+    in_.Click(x, y);
+    return nullptr;
+}
+
+bool FarmPlayer::WaterBird(const TAnimal& bird, bool freeSlot) {
+    if (bird.animalState != TAnimal::animalStateNeedWater) return false;
+    if (Carrying(WaterBucket) > 0) {
+        lastAction = "water peacock";
+        ClickObject(bird);
+        return true;
+    }
+    auto wells = ObjectsOf<TMapObject>(objTypeWell);
+    if (!freeSlot || wells.empty()) return false;
+    lastAction = "well";
+    ClickObject(*wells.front());
+    return true;
 }
 
 bool FarmPlayer::TendAnimals() {
@@ -534,10 +723,16 @@ bool FarmPlayer::TendAnimals() {
             ClickObject(*o);
             return true;
         }
-        if (o->finishedSupply > 0 && freeSlot) {
+        const auto hen = std::dynamic_pointer_cast<TChicken>(o);
+        if (o->finishedSupply > 0 && freeSlot && (!hen || EggsSafeToTake(*hen))) {
             lastAction = "collect";
-            ClickSupply(*o);
-            return true;
+            const TMapObjectPtr blocker = ClickSupply(*o);
+            if (!blocker) return true;
+            // A thirsty bird on the plank goes once it has had its water.
+            if (auto bird = std::dynamic_pointer_cast<TAnimal>(blocker);
+                bird && blocker->objType == objTypePeacock && WaterBird(*bird, freeSlot))
+                return true;
+            continue;
         }
         if (auto sheep = std::dynamic_pointer_cast<TAnimal>(o);
             sheep && o->objType == objTypeSheep && sheep->animalState == TAnimal::animalStateReadyForShave) {
@@ -551,26 +746,63 @@ bool FarmPlayer::TendAnimals() {
             ClickObject(*o);
             return true;
         }
-        if (auto hen = std::dynamic_pointer_cast<TChicken>(o);
-            hen && hen->supplyCorn < TChicken::cornPerEggs && CarriedProduct(contents2Corn) > 0) {
+        if (hen && hen->supplyCorn < TChicken::cornPerEggs && CarriedProduct(contents2Corn) > 0) {
             lastAction = "feed hens";
             ClickObject(*o);
             return true;
         }
         if (auto bird = std::dynamic_pointer_cast<TAnimal>(o);
-            bird && o->objType == objTypePeacock && bird->animalState == TAnimal::animalStateNeedWater) {
-            if (Carrying(WaterBucket) > 0) {
-                lastAction = "water peacock";
-                ClickObject(*o);
-                return true;
-            }
-            auto wells = ObjectsOf<TMapObject>(objTypeWell);
-            if (freeSlot && !wells.empty()) {
-                lastAction = "well";
-                ClickObject(*wells.front());
-                return true;
-            }
-        }
+            bird && o->objType == objTypePeacock && WaterBird(*bird, freeSlot))
+            return true;
+    }
+    return false;
+}
+
+bool FarmPlayer::Powder() {
+    std::shared_ptr<TMaker> stopped;
+    for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
+        for (const auto& maker : ObjectsOf<TMaker>(type))
+            if (maker->PowderEmpty() && maker->makerState != TMaker::makerStateWaitingForMagicPowder &&
+                Demand(maker->Product()) > 0)
+                stopped = maker;
+    if (!stopped) return false;
+    if (Carrying([](const TItem& i) {
+            return i.contents == contentsMagicPowder && i.itemState == itemStateInContainer;
+        }) > 0) {
+        lastAction = "powder maker";
+        ClickObject(*stopped);
+        return true;
+    }
+    // One portion on its way to her hands is waited for.
+    if (Carrying([](const TItem& i) { return i.contents == contentsMagicPowder; }) > 0) return false;
+    TContainer* c = Carried();
+    auto bags = ObjectsOf<TMapObject>(objTypeMagicPowder);
+    if (!bags.empty()) {
+        if (!c || c->GetFreeItem() == -1) return false;
+        lastAction = "powder bag";
+        ClickObject(*bags.front());
+        return true;
+    }
+    if (in_.Tick() < nextShopVisit_ || !CanBuy("shoppowder", 0)) return false;
+    nextShopVisit_ = in_.Tick() + 300;
+    if (Shop(2, "shoppowder")) PlaceBought();
+    return true;
+}
+
+bool FarmPlayer::Brew() {
+    TContainer* c = Carried();
+    if (!c) return false;
+    const int pair = c->GetDoubleContent();
+    if (pair == 0) return false;
+    const int slot = pair == 2 ? 1 : 0;
+    const int code = c->items[size_t(slot)]->contents2;
+    // Only what no plain order line takes first.
+    if (BigNeeded(code) <= 0 || Needed(code) > -TCaldron::caldronReq) return false;
+    for (const auto& cauldron : ObjectsOf<TCaldron>(objTypeCaldron)) {
+        if (cauldron->makerState != TCaldron::makerStateIdle) continue;
+        lastAction = "cauldron";
+        ClickObject(*cauldron);
+        return true;
     }
     return false;
 }
@@ -663,6 +895,8 @@ bool FarmPlayer::Sow() {
         const int shortBy = Demand(ProductOf(crop)) - growing;
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
+    for (int crop = 1; best == 0 && crop <= 6 && PeacocksHungry(); ++crop)
+        if (progress->numCrops[size_t(crop)] > 0) best = crop;
     if (best == 0) return false;
     TButtonPtr seed = GameGUI->cropsMenu->FindButton(kSeedButtons[size_t(best)]);
     if (!seed) return false;
@@ -708,7 +942,7 @@ void FarmPlayer::Step() {
     // rodent gone): the animals wait a while and the fields come first.
     const std::string before = lastAction;
     if (FollowTutorial()) return;
-    if (in_.Tick() >= restAnimalsUntil_ && (ChaseRodents() || TendAnimals())) {
+    if (in_.Tick() >= restAnimalsUntil_ && (ChaseRodents() || Powder() || TendAnimals())) {
         repeats_ = lastAction == before ? repeats_ + 1 : 0;
         if (repeats_ >= 8) {
             restAnimalsUntil_ = in_.Tick() + 750;
@@ -717,7 +951,7 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    if (Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
+    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
         ClearWithered()) {
         in_.Wait(2);
         return;
@@ -728,7 +962,7 @@ void FarmPlayer::Step() {
 
 std::string FarmPlayer::Situation() const {
     std::string s = "needs";
-    for (int code = 1; code <= 13; ++code)
+    for (int code = 1; code <= contents2Big + contents2IceCream; ++code)
         if (int n = Needed(code); n > 0) s += " " + std::to_string(code) + "x" + std::to_string(n);
     s += "; plots";
     for (const auto& p : ObjectsOf<TSoil>(objTypeSoil))

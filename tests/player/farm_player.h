@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class TAnimal;
 class TMapObject;
 class TSoil;
 class TButton;
@@ -27,6 +28,8 @@ public:
     // false when the campaign came to its end or maxPasses ran out.
     bool OnToNextLevel(int maxPasses);
 
+    // The farmer is doing something, or something flies to her hands.
+    bool FarmerBusy() const;
     // What the player sees that matters to it, on one line.
     std::string Situation() const;
     // What went on, for the report.
@@ -54,10 +57,14 @@ private:
     bool ClearWithered();
     bool TendAnimals();
     bool ChaseRodents();
+    bool Brew();
+    bool Powder();
     void PlayBonusRound();
-    void ClickSupply(const TMapObject& o);
+    // Clicks where the object's product waits; what stands in the way, when
+    // something covers all of it.
+    std::shared_ptr<TMapObject> ClickSupply(const TMapObject& o);
+    bool WaterBird(const TAnimal& bird, bool freeSlot);
     void ClickButton(const std::shared_ptr<TButton>& b);
-    bool FarmerBusy() const;
 
     PlayerInput& in_;
     int64_t nextShopVisit_ = 0;

@@ -141,7 +141,7 @@ TEST_P(MonkeyRun, NothingItDoesBreaksTheGameOrItsFiles) {
             if (!h->Errors.empty()) {
                 report.failure = "at tick " + std::to_string(report.ticks + in.Tick() * kTicksPerPass) +
                                  " on \"" + screen + "\":\n" + Joined(h->Errors);
-                Replay{seed, "-", kMsPerPass, in.Events()}.Save(
+                Replay{seed, "-", kMsPerPass, 1, in.Events()}.Save(
                     fs::temp_directory_path() / ("zf-monkey-" + std::to_string(seed) + ".replay"));
             }
         }

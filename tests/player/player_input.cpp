@@ -1,6 +1,7 @@
 #include "player/player_input.h"
 
 #include "platform/input.h"
+#include "player/farm_player.h"
 
 #include <cctype>
 #include <fstream>
@@ -45,7 +46,7 @@ bool Replay::Save(const std::string& path) const {
     {
         std::ofstream out(temp, std::ios::trunc);
         out << kMagic << "\nseed " << seed << "\nmode " << (mode.empty() ? "-" : mode) << "\nstep "
-            << msPerPass << "\n";
+            << msPerPass << "\ndraw " << drawEvery << "\n";
         for (const InputEvent& e : events)
             out << e.tick << ' ' << char(e.kind) << ' ' << e.code << ' ' << e.x << ' ' << e.y << '\n';
         if (!out.flush()) return false;
@@ -74,6 +75,11 @@ std::optional<Replay> Replay::Load(const std::string& path, std::string* error) 
     int64_t last = 0;
     for (int n = 5; std::getline(in, line); ++n) {
         if (line.empty()) continue;
+        if (n == 5 && line.rfind("draw ", 0) == 0) {
+            if (!(std::istringstream(line.substr(5)) >> r.drawEvery) || r.drawEvery < 1)
+                return fail("a bad draw line");
+            continue;
+        }
         std::istringstream fields(line);
         InputEvent e;
         char kind = 0;
@@ -147,6 +153,10 @@ void PlayerInput::Drag(int x0, int y0, int x1, int y1, int steps, int button) {
 int64_t PlayBack(GameHarness& h, const Replay& replay, int64_t until) {
     const std::vector<InputEvent>& events = replay.events;
     h.msPerPass = replay.msPerPass;
+    // How many frames are drawn changes the game's course: the frames the
+    // run drew, drawn again.
+    h.drawEvery = replay.drawEvery;
+    h.mayLeaveUndrawn = PlayingALevel;
     if (until < 0) until = events.empty() ? 0 : events.back().tick;
     size_t next = 0;
     int64_t tick = 0;

@@ -30,6 +30,7 @@ struct Replay {
     uint64_t seed = 0;
     std::string mode;  // "relaxed", "normal", "expert", "free", or a monkey's "-"
     int msPerPass = 5; // the harness's game time per pass of the main loop
+    int drawEvery = 1; // a frame every so many passes while a level is played
     std::vector<InputEvent> events;
 
     bool Save(const std::string& path) const;

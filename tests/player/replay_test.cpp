@@ -7,6 +7,7 @@
 #include "frontend/map_screen.h"
 #include "frontend/title_screen.h"
 #include "platform/input.h"
+#include "player/farm_player.h"
 #include "player/game_view.h"
 #include "player/monkey.h"
 #include "player/player_input.h"
@@ -75,13 +76,21 @@ struct TempFile {
     ~TempFile() { fs::remove(path); }
 };
 
-TEST(Replay, ARecordedRunPlaysBackToTheSameGameTwice) {
+// Every frame drawn, and, as the campaign runs, a frame every 25 passes of
+// play: how many frames are drawn changes the game's course, so a replay
+// draws the frames its run drew.
+class ReplayRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReplayRun, ARecordedRunPlaysBackToTheSameGameTwice) {
+    const int drawEvery = GetParam();
     TempFile file;
     GameView recorded;
     int64_t lastTick = 0;
     {
         GameHarness h;
         h.msPerPass = 20;
+        h.drawEvery = drawEvery;
+        h.mayLeaveUndrawn = PlayingALevel;
         ASSERT_TRUE(h.Start());
         PlayerInput in(h);
         ASSERT_NO_FATAL_FAILURE(RecordARun(in, 7, 1500));
@@ -89,13 +98,14 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameGameTwice) {
         ASSERT_EQ(CurrentScreenName(), "game");
         lastTick = in.Tick() - 1;
         recorded = LookAtGame();
-        ASSERT_TRUE((Replay{7, "normal", 20, in.Events()}.Save(file.path)));
+        ASSERT_TRUE((Replay{7, "normal", 20, drawEvery, in.Events()}.Save(file.path)));
         h.Stop(0);
     }
     for (int run = 0; run < 2; ++run) {
         std::string error;
         const auto replay = Replay::Load(file.path, &error);
         ASSERT_TRUE(replay) << error;
+        EXPECT_EQ(replay->drawEvery, drawEvery);
         EXPECT_EQ(replay->seed, 7u);
         EXPECT_EQ(replay->mode, "normal");
         GameHarness h;
@@ -107,7 +117,9 @@ TEST(Replay, ARecordedRunPlaysBackToTheSameGameTwice) {
     }
 }
 
-TEST(Replay, AFileThatIsNotAReplayIsRefusedWithItsReason) {
+INSTANTIATE_TEST_SUITE_P(Frames, ReplayRun, ::testing::Values(1, 25));
+
+TEST(ReplayFile, AFileThatIsNotAReplayIsRefusedWithItsReason) {
     const struct {
         const char* text;
         const char* reason;
@@ -122,6 +134,7 @@ TEST(Replay, AFileThatIsNotAReplayIsRefusedWithItsReason) {
          "line 6 is not an event in order"},
         {"zindle-replay 1\nseed 1\nmode -\nstep 5\n5 q 13 0 0\n", "line 5 is not an event in order"},
         {"zindle-replay 1\nseed 1\nmode -\nstep 5\n5 k 13\n", "line 5 is not an event in order"},
+        {"zindle-replay 1\nseed 1\nmode -\nstep 5\ndraw 0\n", "a bad draw line"},
     };
     TempFile file;
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "support/game_harness.h"
 
 #include "framework/fatal_error.h"
+#include "framework/game.h"
 #include "frontend/comic_strip_screen.h"
 #include "frontend/map_screen.h"
 #include "game/game_main.h"
@@ -87,7 +88,8 @@ void GameHarness::Ticks(int n) {
     for (int i = 0; i < n && running; ++i) {
         clock.Advance(msPerPass);
         try {
-            running = RunMainLoopPass();
+            drawn_ = drawEvery <= 1 || !mayLeaveUndrawn || !mayLeaveUndrawn() || ++passes_ % drawEvery == 0;
+            running = RunMainLoopPass(drawn_);
         } catch (const std::exception& e) {
             // As the program does: report, then leave on the fatal road.
             HandleFatalException(e);
@@ -145,7 +147,11 @@ void GameHarness::SkipTutorial() {
     Click(int(b.x + float(b.w) / 2), int(b.y + float(b.h) / 2));
 }
 
-bool GameHarness::SaveFrame(const std::string& path) const {
+bool GameHarness::SaveFrame(const std::string& path) {
+    if (!drawn_ && running && Game) {
+        Game->ScreenDraw();
+        drawn_ = true;
+    }
     return plat::SavePng(plat::GrabScreen(), path);
 }
 

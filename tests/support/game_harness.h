@@ -30,8 +30,8 @@ public:
     // Clicks the lesson's "skiptutorial" button, as a player who knows the
     // game does on the first two levels; nothing when it is not shown.
     void SkipTutorial();
-    // The last frame drawn.
-    bool SaveFrame(const std::string& path) const;
+    // The current frame (drawn first when the last pass drew none).
+    bool SaveFrame(const std::string& path);
     // Leaves the game as quitting does (without ending the process).
     void Stop(int saveGame = 1);
     // The end the program takes on a terminating signal: the signal raised
@@ -48,6 +48,11 @@ public:
     // Game time each pass of the main loop runs: 5 ms is one logic tick and a
     // frame; 20 is four ticks to a frame, as a 60-Hz display has it.
     int msPerPass = 5;
+    // Long scripted runs look at few frames, and drawing is most of a pass's
+    // time: while mayLeaveUndrawn() holds, a frame is drawn only every
+    // drawEvery passes of those.
+    int drawEvery = 1;
+    std::function<bool()> mayLeaveUndrawn;
     std::vector<std::string> Messages;
     // The messages of them raised as errors.
     std::vector<std::string> Errors;
@@ -55,6 +60,8 @@ public:
     bool running = false;
 
 private:
+    int64_t passes_ = 0;
+    bool drawn_ = true;
     std::string userData_;
     std::string oldXdg_;
     bool hadXdg_ = false;
