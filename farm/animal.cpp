@@ -90,8 +90,9 @@ void TAnimal::LoadAnimal(plat::ByteReader& stream) {
     const float fx = saved::Float(stream), fy = saved::Float(stream);
     const float eaten = stream.ReadFloat();
     // A hen that has eaten her three walks to the nest with all three
-    // counted until she lays: 3 is a state the game saves.
-    if (!std::isfinite(eaten) || eaten < 0 || eaten > 3)
+    // counted until she lays; a cow or sheep counts back to 0 at its third.
+    const bool hen = objType == objTypeChicken;
+    if (!std::isfinite(eaten) || eaten < 0 || (hen ? eaten > 3 : eaten >= 3))
         throw TCorruptSaveGame("saved eaten count out of range");
     auto water = ReadAnimationState(stream);
     if (finishedSupply < 0 || finishedSupply > 1) throw TCorruptSaveGame("saved product count out of range");

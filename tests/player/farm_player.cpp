@@ -49,7 +49,8 @@ TContainer* Carried() {
     return f && f->container ? f->container.get() : nullptr;
 }
 
-int Carrying(bool (*match)(const TItem&)) {
+template <class Match>
+int Carrying(Match match) {
     int n = 0;
     if (TContainer* c = Carried())
         for (const auto& item : c->items)
@@ -758,6 +759,36 @@ bool FarmPlayer::TendAnimals() {
     return false;
 }
 
+bool FarmPlayer::ToolErrand(const Tool& tool, const TMapObject& target) {
+    const int contents = tool.contents;
+    // One at a time: one on its way to her hands is waited for.
+    if (Carrying([&](const TItem& i) {
+            return i.contents == contents && i.itemState != itemStateInContainer;
+        }) > 0)
+        return false;
+    if (Carrying([&](const TItem& i) {
+            return i.contents == contents && i.itemState == itemStateInContainer;
+        }) > 0) {
+        lastAction = tool.use;
+        ClickObject(target);
+        return true;
+    }
+    TContainer* c = Carried();
+    if (auto stands = ObjectsOf<TMapObject>(tool.standType); !stands.empty()) {
+        // A tool that stays in her hands until used wants room to spare.
+        const int empty = Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
+                          (c ? int(std::count(c->items.begin(), c->items.end(), nullptr)) : 0);
+        if (!c || (tool.keepAHandFree ? empty < 2 : c->GetFreeItem() == -1)) return false;
+        lastAction = tool.fetch;
+        ClickObject(*stands.front());
+        return true;
+    }
+    if (in_.Tick() < nextShopVisit_ || !CanBuy(tool.shopButton, 0)) return false;
+    nextShopVisit_ = in_.Tick() + 300;
+    if (Shop(2, tool.shopButton)) PlaceBought();
+    return true;
+}
+
 bool FarmPlayer::Powder() {
     std::shared_ptr<TMaker> stopped;
     for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
@@ -765,28 +796,9 @@ bool FarmPlayer::Powder() {
             if (maker->PowderEmpty() && maker->makerState != TMaker::makerStateWaitingForMagicPowder &&
                 Demand(maker->Product()) > 0)
                 stopped = maker;
-    if (!stopped) return false;
-    if (Carrying([](const TItem& i) {
-            return i.contents == contentsMagicPowder && i.itemState == itemStateInContainer;
-        }) > 0) {
-        lastAction = "powder maker";
-        ClickObject(*stopped);
-        return true;
-    }
-    // One portion on its way to her hands is waited for.
-    if (Carrying([](const TItem& i) { return i.contents == contentsMagicPowder; }) > 0) return false;
-    TContainer* c = Carried();
-    auto bags = ObjectsOf<TMapObject>(objTypeMagicPowder);
-    if (!bags.empty()) {
-        if (!c || c->GetFreeItem() == -1) return false;
-        lastAction = "powder bag";
-        ClickObject(*bags.front());
-        return true;
-    }
-    if (in_.Tick() < nextShopVisit_ || !CanBuy("shoppowder", 0)) return false;
-    nextShopVisit_ = in_.Tick() + 300;
-    if (Shop(2, "shoppowder")) PlaceBought();
-    return true;
+    static constexpr Tool kPowder = {contentsMagicPowder, objTypeMagicPowder, "shoppowder", false,
+                                     "powder maker",      "powder bag"};
+    return stopped && ToolErrand(kPowder, *stopped);
 }
 
 bool FarmPlayer::Brew() {
@@ -811,37 +823,8 @@ bool FarmPlayer::ChaseRodents() {
     std::shared_ptr<TSoil> eaten;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
         if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
-    if (!eaten) return false;
-    // One broom at a time: one on its way to her hands is waited for.
-    if (Carrying([](const TItem& i) {
-            return i.contents == contentsBroom && i.itemState != itemStateInContainer;
-        }) > 0)
-        return false;
-    if (Carrying([](const TItem& i) {
-            return i.contents == contentsBroom && i.itemState == itemStateInContainer;
-        }) > 0) {
-        lastAction = "broom";
-        ClickObject(*eaten);
-        return true;
-    }
-    TContainer* c = Carried();
-    auto stands = ObjectsOf<TMapObject>(objTypeBroom);
-    if (!stands.empty()) {
-        // A broom stays in her hands until used: only with room to spare.
-        int free = 0;
-        if (c)
-            for (const auto& i : c->items)
-                free += !i || i->contents == contentsNone ? 1 : 0;
-        if (free < 2) return false;
-        lastAction = "broom stand";
-        ClickObject(*stands.front());
-        return true;
-    }
-    if (in_.Tick() < nextShopVisit_ || !CanBuy("shopbroom", 0)) return false;
-    nextShopVisit_ = in_.Tick() + 300;
-    Shop(2, "shopbroom");
-    PlaceBought();
-    return true;
+    static constexpr Tool kBroom = {contentsBroom, objTypeBroom, "shopbroom", true, "broom", "broom stand"};
+    return eaten && ToolErrand(kBroom, *eaten);
 }
 
 bool FarmPlayer::Water() {

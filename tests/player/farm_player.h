@@ -59,6 +59,14 @@ private:
     bool ChaseRodents();
     bool Brew();
     bool Powder();
+    // A tool taken from its stand (or its stand bought) and used on a target.
+    struct Tool {
+        int contents, standType;
+        const char* shopButton;
+        bool keepAHandFree; // it stays in her hands until used
+        const char *use, *fetch;
+    };
+    bool ToolErrand(const Tool& tool, const TMapObject& target);
     void PlayBonusRound();
     // Clicks where the object's product waits; what stands in the way, when
     // something covers all of it.

@@ -153,8 +153,8 @@ void PlayerInput::Drag(int x0, int y0, int x1, int y1, int steps, int button) {
 int64_t PlayBack(GameHarness& h, const Replay& replay, int64_t until) {
     const std::vector<InputEvent>& events = replay.events;
     h.msPerPass = replay.msPerPass;
-    // How many frames are drawn changes the game's course: the frames the
-    // run drew, drawn again.
+    // Earned money reaches the purse a unit a drawn frame: the frames the run
+    // drew, drawn again.
     h.drawEvery = replay.drawEvery;
     h.mayLeaveUndrawn = PlayingALevel;
     if (until < 0) until = events.empty() ? 0 : events.back().tick;

@@ -77,8 +77,9 @@ struct TempFile {
 };
 
 // Every frame drawn, and, as the campaign runs, a frame every 25 passes of
-// play: how many frames are drawn changes the game's course, so a replay
-// draws the frames its run drew.
+// play: earned money reaches the purse a unit a drawn frame, so the frames
+// drawn change what the player can buy, and a replay draws the frames its run
+// drew.
 class ReplayRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(ReplayRun, ARecordedRunPlaysBackToTheSameGameTwice) {
