@@ -271,6 +271,17 @@ void ClickWhenThere(PlayerInput& in, const TButtonPtr& b) {
     if (b) in.Click(int(b->x) + b->w / 2, int(b->y) + b->h / 2);
 }
 
+// The title screen's continue; with saved games of several modes it asks
+// which, and the player picks the one it plays.
+void ContinueTheGame(PlayerInput& in, int mode) {
+    ClickWhenThere(in, GameTitleScreen->btnContinue);
+    in.Wait(30);
+    if (GameTitleScreen->showAskGameType) {
+        ClickWhenThere(in, ModeButton(mode));
+        in.Wait(10);
+    }
+}
+
 // A game started on the player's files: past the intro to the title screen,
 // with Robin picked in the player manager when it asks (a crash after a
 // settings change brings the factory settings back, and with them no last
@@ -356,8 +367,7 @@ void PlayCampaign(CampaignRun& run) {
                             run.stoppedAt += " " + e.path().string();
                         return;
                     }
-                    ClickWhenThere(*s.in, GameTitleScreen->btnContinue);
-                    s.in->Wait(10);
+                    ContinueTheGame(*s.in, run.mode);
                 }
             }
             s.player->OnToNextLevel(1);
@@ -430,7 +440,7 @@ void PlayCampaign(CampaignRun& run) {
             run.kept.push_back({"level " + record.level + " at pass " + std::to_string(s.in->Tick() - start),
                                 copy, lesson ? std::nullopt : std::optional<LevelView>(shown)});
             s.in->Wait(20);
-            ClickWhenThere(*s.in, GameTitleScreen->btnContinue);
+            ContinueTheGame(*s.in, run.mode);
             for (int i = 0; i < 600 && !PlayingALevel(); ++i) {
                 if (GamePlay && GamePlay->RoundStartWindow.Active && !Game->DestinationTScreen)
                     s.in->Key(plat::vk::Return);
