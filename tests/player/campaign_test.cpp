@@ -4,6 +4,7 @@
 // The player's files are copied aside at every level's start window; each
 // copy is loaded afterwards by a game of its own and saved again at once: the
 // bytes must not change.
+#include "core/animation_record.h"
 #include "core/customer.h"
 #include "core/high_scores.h"
 #include "core/level_data.h"
@@ -21,6 +22,7 @@
 #include "frontend/title_screen.h"
 #include "level_ui/game_gui.h"
 #include "level_ui/game_menu.h"
+#include "platform/byte_stream.h"
 #include "platform/input.h"
 #include "player/farm_player.h"
 #include "player/game_view.h"
@@ -114,6 +116,41 @@ void TakeLevelAndChapterFrom(const std::vector<uint8_t>& again, std::vector<uint
     std::copy_n(again.begin() + long(at), 8, before.begin() + long(at));
 }
 
+// Load drops a customer with no lines left (served whole, walking off), as
+// designed: the bytes before, without such customers.
+void DropServedCustomers(std::vector<uint8_t>& before) {
+    const size_t at = saved_game::Find(before, saved_game::kLevelProgressMarker);
+    if (at == before.size()) return;
+    try {
+        plat::ByteReader r(before);
+        r.Seek(at + 4);
+        r.ReadInt(); // time left
+        ReadAnimationState(r);
+        const size_t list = r.Pos();
+        const int customers = r.ReadInt();
+        std::vector<uint8_t> kept;
+        int32_t count = 0;
+        for (int i = 0; i < customers; ++i) {
+            const size_t from = r.Pos();
+            r.ReadInt(); // portrait
+            const int lines = r.ReadInt();
+            r.Skip(size_t(std::max(lines, 0)) * 8);
+            if (lines <= 0) continue;
+            kept.insert(kept.end(), before.begin() + long(from), before.begin() + long(r.Pos()));
+            ++count;
+        }
+        if (count == customers) return;
+        std::vector<uint8_t> out(before.begin(), before.begin() + long(list));
+        const auto* c = reinterpret_cast<const uint8_t*>(&count);
+        out.insert(out.end(), c, c + 4);
+        out.insert(out.end(), kept.begin(), kept.end());
+        out.insert(out.end(), before.begin() + long(r.Pos()), before.end());
+        before = std::move(out);
+    } catch (const std::exception&) {
+        // Not a record this reads: compared as it is.
+    }
+}
+
 // A copy of the player's folder, loaded by a game of its own that saves it
 // again at once: the files whose bytes changed, and the load's errors.
 std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& name, int mode,
@@ -138,6 +175,7 @@ std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& 
         const fs::path again = fs::path(h.SharedFolder()) / "profiles" / entry.path().filename();
         std::vector<uint8_t> was = ReadBytes(entry.path());
         const std::vector<uint8_t> is = ReadBytes(again);
+        if (entry.path().extension() == ".sav") DropServedCustomers(was);
         TakeFarmerStateFrom(is, was);
         if (campaignEnded && entry.path().extension() == ".sav") TakeLevelAndChapterFrom(is, was);
         if (was != is) {
@@ -541,11 +579,17 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
     if (!shots) GTEST_SKIP() << "set ZF_CAMPAIGN_SHOTS to a folder for the pictures";
     std::vector<CampaignRun> runs;
     // Expert and extra open once the normal campaign is finished: they are
-    // played on Robin's files from its end.
+    // played on Robin's files from its end. ZF_CAMPAIGN_NORMAL_END keeps
+    // those files (or starts on them when they are there already), and
+    // ZF_CAMPAIGN_MODES picks modes ("normal,expert").
+    const char* keep = std::getenv("ZF_CAMPAIGN_NORMAL_END");
     const fs::path normalEnd =
-        fs::temp_directory_path() / ("zf-long-normal-end-" + std::to_string(::getpid()));
-    fs::remove_all(normalEnd);
+        keep ? fs::path(keep)
+             : fs::temp_directory_path() / ("zf-long-normal-end-" + std::to_string(::getpid()));
+    if (!keep) fs::remove_all(normalEnd);
+    const std::string modes = std::getenv("ZF_CAMPAIGN_MODES") ? std::getenv("ZF_CAMPAIGN_MODES") : "";
     for (int mode : {GameModeRelaxed, GameModeNormal, GameModeExpert, GameModeExtra}) {
+        if (!modes.empty() && modes.find(ModeName(mode)) == std::string::npos) continue;
         CampaignRun run;
         run.mode = mode;
         run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", kCampaignLevels);
@@ -554,8 +598,10 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
         if ((mode == GameModeExpert || mode == GameModeExtra) && fs::exists(normalEnd)) run.from = normalEnd;
         fs::remove_all(run.copies);
         PlayCampaign(run);
-        if (mode == GameModeNormal && run.ended)
+        if (mode == GameModeNormal && run.ended) {
+            fs::remove_all(normalEnd);
             fs::copy(run.copies / "end", normalEnd, fs::copy_options::recursive);
+        }
         fs::remove_all(run.copies);
         std::cout << Summary(run) << std::endl;
         runs.push_back(run);
@@ -566,7 +612,7 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
             std::cout << ReportLine(run, r) << '\n';
     for (const auto& run : runs)
         std::cout << Summary(run) << '\n';
-    fs::remove_all(normalEnd);
+    if (!keep) fs::remove_all(normalEnd);
 }
 
 } // namespace

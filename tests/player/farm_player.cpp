@@ -129,6 +129,24 @@ int Demand(int code, int depth = 0) {
     return n;
 }
 
+// Units of a good worth taking into her hands now. Big products are made one
+// at a time: singles of several goods waiting for their twins would fill her
+// three hands, and the barn takes everything she holds. The one in hand is
+// the one to finish; else the first still owed.
+int BigInHand() {
+    for (int code = 1; code <= contents2IceCream; ++code)
+        if (BigNeeded(code) > 0 && Needed(code) == -1) return code;
+    for (int code = 1; code <= contents2IceCream; ++code)
+        if (BigNeeded(code) > 0) return code;
+    return 0;
+}
+
+int HandDemand(int code) {
+    int n = Demand(code);
+    if (code != BigInHand()) n -= TCaldron::caldronReq * std::max(0, BigNeeded(code));
+    return n;
+}
+
 template <class T>
 std::vector<std::shared_ptr<T>> ObjectsOf(int type) {
     std::vector<std::shared_ptr<T>> out;
@@ -504,7 +522,7 @@ bool FarmPlayer::Deliver() {
     }
     bool ripeNeeded = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->IsRipe() && Demand(ProductOf(s->plant)) > 0) ripeNeeded = true;
+        if (s->IsRipe() && HandDemand(ProductOf(s->plant)) > 0) ripeNeeded = true;
     TContainer* c = Carried();
     const bool room = c && (c->GetEmptyBox() != -1 || c->GetFreeItem() != -1);
     // Full hands, or nothing more to pick up now.
@@ -529,7 +547,7 @@ std::vector<std::shared_ptr<TSoil>> RipeWanted() {
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
         const int product = ProductOf(s->plant);
         if (!s->IsRipe() || s->rodent || product <= 0 || product >= contents2Big) continue;
-        if (Demand(product) - taken[size_t(product)] <= 0) continue;
+        if (HandDemand(product) - taken[size_t(product)] <= 0) continue;
         ++taken[size_t(product)];
         out.push_back(s);
     }
@@ -719,13 +737,14 @@ bool FarmPlayer::TendAnimals() {
                 return true;
             }
         }
-        if (o->objType == objTypeFeather && freeSlot) {
+        const bool takeIt = HandDemand(product) > 0;
+        if (o->objType == objTypeFeather && freeSlot && takeIt) {
             lastAction = "feather";
             ClickObject(*o);
             return true;
         }
         const auto hen = std::dynamic_pointer_cast<TChicken>(o);
-        if (o->finishedSupply > 0 && freeSlot && (!hen || EggsSafeToTake(*hen))) {
+        if (o->finishedSupply > 0 && freeSlot && takeIt && (!hen || EggsSafeToTake(*hen))) {
             lastAction = "collect";
             const TMapObjectPtr blocker = ClickSupply(*o);
             if (!blocker) return true;
@@ -736,7 +755,8 @@ bool FarmPlayer::TendAnimals() {
             continue;
         }
         if (auto sheep = std::dynamic_pointer_cast<TAnimal>(o);
-            sheep && o->objType == objTypeSheep && sheep->animalState == TAnimal::animalStateReadyForShave) {
+            sheep && takeIt && o->objType == objTypeSheep &&
+            sheep->animalState == TAnimal::animalStateReadyForShave) {
             lastAction = "shear";
             ClickObject(*o);
             return true;
