@@ -85,6 +85,15 @@ protected:
         plat::SetClsColor(kBg, kBg, kBg);
         plat::Cls();
     }
+    // A cleared screen with a green band on its left, then draw, read back.
+    static plat::Pixmap Scene(float band, const std::function<void()>& draw) {
+        Clear();
+        plat::SetColor(90, 160, 40);
+        plat::DrawRect(0, 0, band, kH);
+        plat::ResetDrawState();
+        draw();
+        return plat::GrabScreen();
+    }
 
     Pictures pics;
 };
@@ -333,19 +342,11 @@ TEST_F(GraphicsTest, SpritesLookAsTheSameDrawsOneByOne) {
             sp.x = x, sp.y = y, sp.r = c.r, sp.g = c.g, sp.b = c.b, sp.alpha = c.alpha;
             sprites.push_back(sp);
         }
-        auto scene = [&](const std::function<void()>& draw) {
-            Clear();
-            plat::SetColor(90, 160, 40);
-            plat::DrawRect(0, 0, 32, kH);
-            plat::ResetDrawState();
-            draw();
-            return plat::GrabScreen();
-        };
-        const plat::Pixmap together = scene([&] {
+        const plat::Pixmap together = Scene(32, [&] {
             plat::DrawSprites(*pics.midQuarters, 0, c.blend, sprites.data(), sprites.size());
             plat::DrawSprites(*pics.ramp, 0, c.blend, sprites.data(), sprites.size());
         });
-        const plat::Pixmap oneByOne = scene([&] {
+        const plat::Pixmap oneByOne = Scene(32, [&] {
             for (plat::Image* im : {pics.midQuarters.get(), pics.ramp.get()})
                 for (const plat::Sprite& sp : sprites) {
                     plat::SetBlend(c.blend);
@@ -391,17 +392,9 @@ TEST_F(GraphicsTest, SpriteRunsDrawInTheirOrderAsSeparateDrawsDo) {
                                                {pics.ramp.get(), 0, Blend::Alpha, 3},
                                                {pics.midQuarters.get(), 0, Blend::Shade, 1},
                                                {pics.midQuarters.get(), 0, Blend::Light, 2}};
-    auto scene = [&](const std::function<void()>& draw) {
-        Clear();
-        plat::SetColor(90, 160, 40);
-        plat::DrawRect(0, 0, 40, kH);
-        plat::ResetDrawState();
-        draw();
-        return plat::GrabScreen();
-    };
     const plat::Pixmap together =
-        scene([&] { plat::DrawSpriteRuns(runs.data(), runs.size(), sprites.data()); });
-    const plat::Pixmap apart = scene([&] {
+        Scene(40, [&] { plat::DrawSpriteRuns(runs.data(), runs.size(), sprites.data()); });
+    const plat::Pixmap apart = Scene(40, [&] {
         const plat::Sprite* next = sprites.data();
         for (const plat::SpriteRun& run : runs) {
             plat::DrawSprites(*run.image, run.frame, run.blend, next, run.count);
@@ -409,7 +402,7 @@ TEST_F(GraphicsTest, SpriteRunsDrawInTheirOrderAsSeparateDrawsDo) {
         }
     });
     EXPECT_TRUE(together.rgba == apart.rgba);
-    EXPECT_NE(WorstDifference(together, scene([] {})), 0) << "the sprites show";
+    EXPECT_NE(WorstDifference(together, Scene(40, [] {})), 0) << "the sprites show";
 }
 
 // Our own sprite blending against a plain model of the same drawing: each

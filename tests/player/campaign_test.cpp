@@ -13,9 +13,6 @@
 #include "core/save_data.h"
 #include "core/screens.h"
 #include "farm/before_level.h"
-#include "farm/container.h"
-#include "farm/farm_map.h"
-#include "farm/farm_play.h"
 #include "farm/game_play.h"
 #include "framework/game.h"
 #include "frontend/player_manager.h"
@@ -36,7 +33,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -67,42 +63,6 @@ void TakeFarmerStateFrom(const std::vector<uint8_t>& again, std::vector<uint8_t>
         Section(again, kFarmerMarker, kMapMarker).size() != 8)
         return;
     std::copy_n(again.begin() + long(a) + 8, 4, before.begin() + long(a) + 8);
-}
-
-// What a player sees of a level that a save must bring back: the clock, the
-// money, the orders still owed, the map's objects by kind and the slots.
-struct LevelView {
-    int timeLeft = -1, money = -1;
-    std::string orders, objects, slots;
-    bool operator==(const LevelView&) const = default;
-    std::string Describe() const {
-        return "time left " + std::to_string(timeLeft) + ", money " + std::to_string(money) + ", orders " +
-               orders + ", objects " + objects + ", slots " + slots;
-    }
-};
-
-LevelView LookAtLevel() {
-    LevelView v;
-    if (const TLevelProgress* l = CurrentLevelProgress()) {
-        v.timeLeft = l->TimeLeft;
-        for (const auto& customer : l->CustomerLeft)
-            for (const auto& line : customer->ProductList)
-                v.orders += std::to_string(line->ContentType) + "x" + std::to_string(line->Count) + " ";
-    }
-    if (const TGameProgress* p = CurrentGameProgress()) v.money = p->Score;
-    const TFarmplay* f = GamePlay ? GamePlay->farmplay.get() : nullptr;
-    if (f && f->map) {
-        std::map<int, int> kinds;
-        for (const auto& [key, o] : f->map->mapObjects)
-            if (o) ++kinds[o->objType];
-        for (const auto& [kind, n] : kinds)
-            v.objects += std::to_string(kind) + ":" + std::to_string(n) + " ";
-    }
-    if (f && f->container)
-        for (const auto& item : f->container->items)
-            v.slots +=
-                item ? std::to_string(item->contents) + "/" + std::to_string(item->contents2) + " " : "- ";
-    return v;
 }
 
 // A campaign played to its end is continued from its resume entry (level
@@ -166,8 +126,8 @@ std::vector<std::string> ReloadChanges(const fs::path& copy, const std::string& 
     if (LoadGameFiles() != 1) problems.push_back("the saved game did not load");
     if (shown)
         if (const LevelView loaded = LookAtLevel(); !(loaded == *shown))
-            problems.push_back("the level came back as " + loaded.Describe() + "; it showed " +
-                               shown->Describe());
+            problems.push_back("the level came back as " + Describe(loaded) + "; it showed " +
+                               Describe(*shown));
     CurrentPlayer->Save();
     for (const auto& entry : fs::directory_iterator(copy / "profiles")) {
         // The backup is, by design, the file the save replaced.
@@ -303,6 +263,12 @@ struct Session {
         in->Wait(2);
         return true;
     }
+    // The player's folder as it lies now, copied to `to`.
+    fs::path CopyFiles(const fs::path& to) const {
+        fs::create_directories(to);
+        fs::copy(h->SharedFolder(), to, fs::copy_options::recursive);
+        return to;
+    }
 };
 
 void ClickWhenThere(PlayerInput& in, const TButtonPtr& b) {
@@ -377,9 +343,7 @@ void PlayCampaign(CampaignRun& run) {
         bool copied = false;
         for (int i = 0; i < 20000 && s.h->running && !PlayingALevel() && !(copied && n == run.levels); ++i) {
             if (!copied && GamePlay && GamePlay->RoundStartWindow.Active && !Game->DestinationTScreen) {
-                const fs::path copy = run.copies / std::to_string(n);
-                fs::create_directories(copy);
-                fs::copy(s.h->SharedFolder(), copy, fs::copy_options::recursive);
+                const fs::path copy = s.CopyFiles(run.copies / std::to_string(n));
                 run.kept.push_back({"start window " + std::to_string(n), copy, std::nullopt});
                 copied = true;
                 const TGameProgress* p = CurrentGameProgress();
@@ -415,9 +379,7 @@ void PlayCampaign(CampaignRun& run) {
             const bool ended = n == kCampaignLevels && Game && Game->CurrentTScreen == TitleScreenBase &&
                                !Game->DestinationTScreen;
             if (ended) {
-                const fs::path copy = run.copies / "end";
-                fs::create_directories(copy);
-                fs::copy(s.h->SharedFolder(), copy, fs::copy_options::recursive);
+                const fs::path copy = s.CopyFiles(run.copies / "end");
                 run.kept.push_back({"the campaign's end", copy, std::nullopt});
                 run.ended = true;
                 const TZindleFarmHighScoreList* table = run.mode == GameModeRelaxed  ? HighScoresRelaxed
@@ -463,8 +425,7 @@ void PlayCampaign(CampaignRun& run) {
             s.in->Wait(10);
             if (!GameGUI || !GameGUI->gameMenu || !GameGUI->gameMenu->Active || !GameGUI->gameMenu->Menu)
                 return;
-            if (TButtonPtr back = GameGUI->gameMenu->Menu->FindButton("backtomenu"))
-                s.in->Click(int(back->x) + back->w / 2, int(back->y) + back->h / 2);
+            ClickWhenThere(*s.in, GameGUI->gameMenu->Menu->FindButton("backtomenu"));
             for (int i = 0; i < 600 && !(Game->CurrentTScreen == TitleScreenBase &&
                                          !Game->DestinationTScreen && !Game->GameFade.Active);
                  ++i)
@@ -472,9 +433,7 @@ void PlayCampaign(CampaignRun& run) {
             // The level ran on under the fade-out: what it showed when the
             // title screen came and saved it.
             const LevelView shown = LookAtLevel();
-            const fs::path copy = run.copies / (std::to_string(n) + "-during");
-            fs::create_directories(copy);
-            fs::copy(s.h->SharedFolder(), copy, fs::copy_options::recursive);
+            const fs::path copy = s.CopyFiles(run.copies / (std::to_string(n) + "-during"));
             run.kept.push_back({"level " + record.level + " at pass " + std::to_string(s.in->Tick() - start),
                                 copy, lesson ? std::nullopt : std::optional<LevelView>(shown)});
             s.in->Wait(20);

@@ -98,28 +98,31 @@ int BigNeeded(int code) {
     return code >= 1 && code < contents2Big ? Needed(code + contents2Big) : 0;
 }
 
+int Demand(int code, int depth = 0);
+
+// The feed the animals of a kind still want for the product wanted of them.
+template <class Animal>
+int FeedWanted(int type, int Animal::*supply, int perProduct, int product, int depth) {
+    auto animals = ObjectsOf<Animal>(type);
+    if (animals.empty()) return 0;
+    int feed = perProduct * std::max(0, Demand(product, depth + 1));
+    for (const auto& animal : animals)
+        feed -= (*animal).*supply;
+    return std::max(0, feed);
+}
+
 // Units of a good worth making now: what the orders want (two for each big
 // one), the feed of an animal whose product they want, and what a machine
 // lacks for a product they want.
-int Demand(int code, int depth = 0) {
+int Demand(int code, int depth) {
     int n = Needed(code) + TCaldron::caldronReq * std::max(0, BigNeeded(code));
     if (depth > 2) return n;
     // Three of the feed for each can or box of eggs still wanted, less what
     // the troughs hold.
     if (code == contents2Wheat)
-        if (auto cows = ObjectsOf<TCow>(objTypeCow); !cows.empty()) {
-            int feed = TAnimal::cowEatReq * std::max(0, Demand(contents2MilkCan, depth + 1));
-            for (const auto& cow : cows)
-                feed -= cow->supplyWheat;
-            n += std::max(0, feed);
-        }
+        n += FeedWanted(objTypeCow, &TCow::supplyWheat, TAnimal::cowEatReq, contents2MilkCan, depth);
     if (code == contents2Corn)
-        if (auto hens = ObjectsOf<TChicken>(objTypeChicken); !hens.empty()) {
-            int feed = TChicken::cornPerEggs * std::max(0, Demand(contents2Eggs, depth + 1));
-            for (const auto& hen : hens)
-                feed -= hen->supplyCorn;
-            n += std::max(0, feed);
-        }
+        n += FeedWanted(objTypeChicken, &TChicken::supplyCorn, TChicken::cornPerEggs, contents2Eggs, depth);
     for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
         for (const auto& maker : ObjectsOf<TMaker>(type)) {
             if (maker->finishedSupply > 0 || Demand(maker->Product(), depth + 1) <= 0) continue;
@@ -198,6 +201,16 @@ bool FarmPlayer::FarmerBusy() const {
 
 namespace {
 
+// Of the points offered, the one nearest a target.
+struct Nearest {
+    ScreenPoint target, at = target;
+    int best = -1;
+    void Offer(int x, int y) {
+        const int d = (x - target.x) * (x - target.x) + (y - target.y) * (y - target.y);
+        if (best < 0 || d < best) best = d, at = {x, y};
+    }
+};
+
 // A peacock other than o stands on the tile: a click there goes to the bird.
 bool BirdOnTile(const TMapObject& o, int column, int row) {
     for (const auto& bird : ObjectsOf<TMapObject>(objTypePeacock))
@@ -213,24 +226,18 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
     // The middle of its footprint, where a click finds it, unless something
     // stands in front of it there: then the tile nearest the middle that
     // shows it.
-    const ScreenPoint middle = ObjectPoint(o);
-    int x = middle.x, y = middle.y;
+    Nearest pick{ObjectPoint(o)};
     TFarmplay* f = Farm();
-    auto shows = [&](int px, int py) {
-        return f->map->GetObjectAtScreenPos(px + 1, py + 1, -1, -1, -1).get() == &o &&
-               !BirdOnTile(o, TFarmplay::ScreenToMapX(px), TFarmplay::ScreenToMapY(py));
+    auto shows = [&](ScreenPoint p) {
+        return f->map->GetObjectAtScreenPos(p.x + 1, p.y + 1, -1, -1, -1).get() == &o &&
+               !BirdOnTile(o, TFarmplay::ScreenToMapX(p.x), TFarmplay::ScreenToMapY(p.y));
     };
-    if (f && f->map && !shows(x, y)) {
-        int best = -1;
+    if (f && f->map && !shows(pick.target))
         for (int r = 0; r < o.tileHeight; ++r)
-            for (int c = 0; c < o.tileWidth; ++c) {
-                const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
-                if (!shows(cx, cy)) continue;
-                const int d = (cx - middle.x) * (cx - middle.x) + (cy - middle.y) * (cy - middle.y);
-                if (best < 0 || d < best) best = d, x = cx, y = cy;
-            }
-    }
-    in_.Click(x, y);
+            for (int c = 0; c < o.tileWidth; ++c)
+                if (const ScreenPoint p = TileCentre(int(o.mx) + c, int(o.my) + r); shows(p))
+                    pick.Offer(p.x, p.y);
+    in_.Click(pick.at.x, pick.at.y);
 }
 
 void FarmPlayer::ClickButton(const TButtonPtr& b) {
@@ -354,8 +361,8 @@ bool FarmPlayer::PlaceBought() {
             for (int column = 35 - o.tileWidth - margin; column >= margin; --column) {
                 if (!Free(column, row, o.tileWidth, o.tileHeight, margin)) continue;
                 const int extra = o.objType == objTypePeacock ? -1 : 0;
-                const int x = 5 + 29 * (column + extra + o.tileWidth / 2) + 14;
-                const int y = 18 + 27 * (row + extra + o.tileHeight / 2) + 13;
+                const auto [x, y] =
+                    TileCentre(column + extra + o.tileWidth / 2, row + extra + o.tileHeight / 2);
                 in_.Move(x, y);
                 in_.Wait(1);
                 if (f->crashesWithObject) continue;
@@ -496,16 +503,26 @@ bool Broom(const TItem& i) {
     return i.contents == contentsBroom;
 }
 
+// Her slots with nothing in them at all.
+int FreeHands() {
+    const TContainer* c = Carried();
+    return Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
+           (c ? int(std::count(c->items.begin(), c->items.end(), nullptr)) : 0);
+}
+
+// The (last) plot whose wanted crop a rodent eats.
+std::shared_ptr<TSoil> EatenPlot() {
+    std::shared_ptr<TSoil> eaten;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
+    return eaten;
+}
+
 // A rodent eats a wanted crop and the farmer has no broom nor the two free
 // hands one takes.
 bool HandsWantedForBroom() {
-    bool eaten = false;
-    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        eaten = eaten || (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0);
-    if (!eaten || Carrying(Broom) > 0 || ObjectsOf<TMapObject>(objTypeBroom).empty()) return false;
-    return Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
-               (Carried() ? int(std::count(Carried()->items.begin(), Carried()->items.end(), nullptr)) : 0) <
-           2;
+    if (!EatenPlot() || Carrying(Broom) > 0 || ObjectsOf<TMapObject>(objTypeBroom).empty()) return false;
+    return FreeHands() < 2;
 }
 
 } // namespace
@@ -580,9 +597,7 @@ bool FarmPlayer::FetchBox() {
     auto crates = ObjectsOf<TMapObject>(objTypeCrates);
     if (crates.empty()) return false;
     // A box for every ripe plot wanted, as far as her free hands go.
-    const int free = Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
-                     int(std::count(c->items.begin(), c->items.end(), nullptr));
-    const int boxes = std::clamp(int(RipeWanted().size()), 1, std::max(1, free));
+    const int boxes = std::clamp(int(RipeWanted().size()), 1, std::max(1, FreeHands()));
     lastAction = "crates";
     for (int i = 0; i < boxes; ++i) {
         ClickObject(*crates.front());
@@ -649,19 +664,16 @@ TMapObjectPtr FarmPlayer::ClickSupply(const TMapObject& o) {
     if (dynamic_cast<const TChicken*>(&o) && f && f->map) {
         // Eggs are taken on the nest's side, left of the coop's middle: the
         // tile there that shows the coop, nearest the nest.
-        const int nx = int(o.sx) - 60, ny = int(o.sy) + 10;
-        int best = -1, x = nx, y = ny;
+        Nearest pick{{int(o.sx) - 60, int(o.sy) + 10}};
         for (int r = 0; r < o.tileHeight; ++r)
             for (int c = 0; c < o.tileWidth; ++c) {
-                const int cx = 5 + 29 * (int(o.mx) + c) + 14, cy = 18 + 27 * (int(o.my) + r) + 13;
-                if (cx >= int(o.sx) || f->map->GetObjectAtScreenPos(cx + 1, cy + 1, -1, -1, -1).get() != &o)
-                    continue;
-                const int d = (cx - nx) * (cx - nx) + (cy - ny) * (cy - ny);
-                if (best < 0 || d < best) best = d, x = cx, y = cy;
+                const ScreenPoint p = TileCentre(int(o.mx) + c, int(o.my) + r);
+                if (p.x < int(o.sx) && f->map->GetObjectAtScreenPos(p.x + 1, p.y + 1, -1, -1, -1).get() == &o)
+                    pick.Offer(p.x, p.y);
             }
-        in_.Move(x, y);
+        in_.Move(pick.at.x, pick.at.y);
         in_.Wait(2);
-        in_.Click(x, y);
+        in_.Click(pick.at.x, pick.at.y);
         return nullptr;
     }
     // The product waits on a plank of its own, where the pointer must be.
@@ -676,8 +688,7 @@ TMapObjectPtr FarmPlayer::ClickSupply(const TMapObject& o) {
     }
     // The pointer must be on the plank and on one of the object's own tiles:
     // the point of the plank nearest its middle that is both.
-    const int mxMid = (x0 + x1) / 2, myMid = (y0 + y1) / 2;
-    int x = mxMid, y = myMid, best = -1;
+    Nearest pick{{(x0 + x1) / 2, (y0 + y1) / 2}};
     for (int py = y0 + 2; py < y1 - 1; py += 3)
         for (int px = x0 + 2; px < x1 - 1; px += 3) {
             const int c = TFarmplay::ScreenToMapX(px), r = TFarmplay::ScreenToMapY(py);
@@ -689,14 +700,14 @@ TMapObjectPtr FarmPlayer::ClickSupply(const TMapObject& o) {
                 if (const auto under = f->map->GetObjectAtScreenPos(px + 1, py + 1, -1, -1, -1);
                     under && under.get() != &o)
                     continue;
-            const int d = (px - mxMid) * (px - mxMid) + (py - myMid) * (py - myMid);
-            if (best < 0 || d < best) best = d, x = px, y = py;
+            pick.Offer(px, py);
         }
     // Something stands on the whole plank (a bird waiting for water).
-    if (best < 0 && f && f->map) return f->map->GetObjectAtScreenPos(mxMid + 1, myMid + 1, -1, -1, -1);
-    in_.Move(x, y);
+    if (pick.best < 0 && f && f->map)
+        return f->map->GetObjectAtScreenPos(pick.target.x + 1, pick.target.y + 1, -1, -1, -1);
+    in_.Move(pick.at.x, pick.at.y);
     in_.Wait(2);
-    in_.Click(x, y);
+    in_.Click(pick.at.x, pick.at.y);
     return nullptr;
 }
 
@@ -796,9 +807,7 @@ bool FarmPlayer::ToolErrand(const Tool& tool, const TMapObject& target) {
     TContainer* c = Carried();
     if (auto stands = ObjectsOf<TMapObject>(tool.standType); !stands.empty()) {
         // A tool that stays in her hands until used wants room to spare.
-        const int empty = Carrying([](const TItem& i) { return i.contents == contentsNone; }) +
-                          (c ? int(std::count(c->items.begin(), c->items.end(), nullptr)) : 0);
-        if (!c || (tool.keepAHandFree ? empty < 2 : c->GetFreeItem() == -1)) return false;
+        if (!c || (tool.keepAHandFree ? FreeHands() < 2 : c->GetFreeItem() == -1)) return false;
         lastAction = tool.fetch;
         ClickObject(*stands.front());
         return true;
@@ -840,9 +849,7 @@ bool FarmPlayer::Brew() {
 }
 
 bool FarmPlayer::ChaseRodents() {
-    std::shared_ptr<TSoil> eaten;
-    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
+    const std::shared_ptr<TSoil> eaten = EatenPlot();
     static constexpr Tool kBroom = {contentsBroom, objTypeBroom, "shopbroom", true, "broom", "broom stand"};
     return eaten && ToolErrand(kBroom, *eaten);
 }

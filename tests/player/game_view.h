@@ -15,3 +15,14 @@ struct GameView {
 
 GameView LookAtGame();
 std::string Describe(const GameView& v);
+
+// What a player sees of a level that a save must bring back: the clock, the
+// money, the orders still owed, the map's objects by kind and the slots.
+struct LevelView {
+    int timeLeft = -1, money = -1;
+    std::string orders, objects, slots;
+    bool operator==(const LevelView&) const = default;
+};
+
+LevelView LookAtLevel();
+std::string Describe(const LevelView& v);

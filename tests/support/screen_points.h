@@ -11,5 +11,7 @@ struct ScreenPoint {
 ScreenPoint ObjectPoint(const TMapObject& o);
 // The point whose map tile, as the shovel reads it, is (column, row).
 ScreenPoint TilePoint(int column, int row);
+// The middle of the map tile (column, row).
+ScreenPoint TileCentre(int column, int row);
 // The middle of a button.
 ScreenPoint ButtonPoint(const TButton& b);
