@@ -531,7 +531,28 @@ void TFarmMap::Load(plat::ByteReader& stream) {
         currentObjKey = previousKey;
         throw;
     }
+    LinkCloudsAndPlots();
     UpdateMapLayout(1);
+}
+
+void TFarmMap::LinkCloudsAndPlots() {
+    // A cloud and its plot name each other by key: the one loaded first did
+    // not find the other yet.
+    const auto find = [&](const std::string& key) {
+        const auto it = mapObjects.find(key);
+        return it == mapObjects.end() ? nullptr : it->second;
+    };
+    for (const auto& [key, o] : mapObjects) {
+        if (auto plot = std::dynamic_pointer_cast<TSoil>(o); plot && o->objType == objTypeSoil) {
+            if (!plot->savedCloudKey.empty())
+                plot->associatedCloud = std::dynamic_pointer_cast<TMagicCloud>(find(plot->savedCloudKey));
+            plot->savedCloudKey.clear();
+        } else if (auto cloud = std::dynamic_pointer_cast<TMagicCloud>(o)) {
+            if (!cloud->savedSoilKey.empty())
+                cloud->associatedSoil = std::dynamic_pointer_cast<TSoil>(find(cloud->savedSoilKey));
+            cloud->savedSoilKey.clear();
+        }
+    }
 }
 
 void TFarmMap::LoadObject(plat::ByteReader& stream, int type, const std::string& key) {

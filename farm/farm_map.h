@@ -36,6 +36,8 @@ public:
     virtual void Save(plat::ByteWriter& stream);
     virtual void Load(plat::ByteReader& stream);
     virtual void LoadObject(plat::ByteReader& stream, int type, const std::string& key);
+    // After a load: each cloud and plot linked to the one its record named.
+    void LinkCloudsAndPlots();
 
     // --- The starting layout and the factories ----------------------------
     virtual int Init();

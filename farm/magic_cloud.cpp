@@ -250,6 +250,7 @@ void TMagicCloud::Load(plat::ByteReader& stream) {
         SetAnimFromID(id);
         if (currentAnim && timer) currentAnim->admin = *timer;
         associatedSoil.reset();
+        savedSoilKey = key;
         if (flag)
             if (const TFarmMap* map = FarmMap()) {
                 const auto it = map->mapObjects.find(key);

@@ -53,5 +53,7 @@ public:
     float drawX = 0, drawY = 0;
     float hypotenuse;
     std::weak_ptr<TSoil> associatedSoil; // the plot names this cloud back
+    // The plot key a loaded record named, until the map links it.
+    std::string savedSoilKey;
     std::shared_ptr<TAnimation> alphaCOunter = std::make_shared<TAnimation>();
 };

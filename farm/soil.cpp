@@ -438,8 +438,10 @@ void TSoil::Load(plat::ByteReader& stream) {
     }
     SetCorrectPlantImage();
     associatedCloud.reset();
+    savedCloudKey.clear();
     if (ReadFlag(stream)) {
         const std::string cloudKey = stream.ReadString(4);
+        savedCloudKey = cloudKey;
         if (TFarmMap* map = FarmMap()) {
             auto it = map->mapObjects.find(cloudKey);
             if (it != map->mapObjects.end())

@@ -85,5 +85,7 @@ public:
     int previousPlant = 0;
     int ShouldPlaySound = 1;
     std::weak_ptr<TMagicCloud> associatedCloud; // its cloud names this plot back
+    // The cloud key a loaded record named, until the map links it.
+    std::string savedCloudKey;
     int playedDiggingSound = 1;
 };

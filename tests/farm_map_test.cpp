@@ -689,6 +689,41 @@ TEST_F(MapSectionTest, SaveWritesMarkersRawKeysAndRecordsAndLoadsBackTheSame) {
     EXPECT_EQ(again.Bytes(), bytes);
 }
 
+// A cloud and the plot it waters name each other by key; whichever of the
+// two loads first finds the other not there yet.
+TEST_F(MapSectionTest, ACloudAndItsPlotStillNameEachOtherAfterALoad) {
+    for (const bool cloudFirst : {false, true}) {
+        SCOPED_TRACE(cloudFirst ? "the cloud's key is the lower" : "the plot's key is the lower");
+        TFarmMap& map = *(farm->map = std::make_shared<TFarmMap>());
+        std::shared_ptr<TSoil> plot;
+        std::shared_ptr<TMagicCloud> cloud;
+        if (cloudFirst) {
+            cloud = std::dynamic_pointer_cast<TMagicCloud>(map.AddObject(objTypeMagicCloud, 4, 4, 0));
+            plot = std::dynamic_pointer_cast<TSoil>(map.AddObject(objTypeSoil, 4, 4, 0));
+        } else {
+            plot = std::dynamic_pointer_cast<TSoil>(map.AddObject(objTypeSoil, 4, 4, 0));
+            cloud = std::dynamic_pointer_cast<TMagicCloud>(map.AddObject(objTypeMagicCloud, 4, 4, 0));
+        }
+        ASSERT_TRUE(plot && cloud);
+        plot->associatedCloud = cloud;
+        cloud->associatedSoil = plot;
+        plat::ByteWriter w;
+        map.Save(w);
+
+        TFarmMap& fresh = *(farm->map = std::make_shared<TFarmMap>());
+        plat::ByteReader r(w.Bytes());
+        fresh.Load(r);
+        auto loadedPlot = std::dynamic_pointer_cast<TSoil>(fresh.mapObjects.at(plot->key));
+        auto loadedCloud = std::dynamic_pointer_cast<TMagicCloud>(fresh.mapObjects.at(cloud->key));
+        ASSERT_TRUE(loadedPlot && loadedCloud);
+        EXPECT_EQ(loadedPlot->associatedCloud.lock(), loadedCloud);
+        EXPECT_EQ(loadedCloud->associatedSoil.lock(), loadedPlot);
+        plat::ByteWriter again;
+        fresh.Save(again);
+        EXPECT_EQ(again.Bytes(), w.Bytes());
+    }
+}
+
 TEST_F(MapSectionTest, AHeldJustBoughtObjectIsCountedButNotWritten) {
     Good();
     auto bought = map->AddObject(objTypeCow, 0, 0, 0);

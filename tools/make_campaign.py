@@ -182,11 +182,16 @@ def normal_order(i, c, l, prev_goods):
     return [(p, [tuple(ln) for ln in lines]) for p, lines in order]
 
 
-MODES = {  # prefix: (count factor, time factor, payment factor, extra rodents)
+# prefix: (count factor, time factor, payment factor, extra rodents). The
+# chains of milk, eggs and pies run on fixed growing and eating times, so the
+# harder modes ask more goods rather than cut much time: with four fifths of
+# normal's time the scripted player lost expert's first pie level (020) in
+# every try, and extra's 009 at seven tenths.
+MODES = {
     "r": (0.75, 1.5, 1.0, -1),
     "": (1.0, 1.0, 1.0, 0),
-    "e": (1.25, 0.8, 1.3, 1),
-    "x": (1.5, 0.7, 1.5, 2),
+    "e": (1.25, 0.9, 1.3, 1),
+    "x": (1.5, 0.85, 1.5, 2),
 }
 
 

@@ -11,6 +11,7 @@
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/game_play.h"
+#include "farm/magic.h"
 #include "farm/maker.h"
 #include "farm/map_object.h"
 #include "farm/player.h"
@@ -23,6 +24,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/level_messages.h"
 #include "level_ui/shop.h"
+#include "level_ui/spellbook.h"
 #include "level_ui/tutorial.h"
 #include "platform/input.h"
 #include "support/screen_points.h"
@@ -89,47 +91,81 @@ int Needed(int code) {
     return level ? level->GoalLeft(code) - CarriedProduct(code) : 0;
 }
 
+// The same over every customer still to come: the customer list shows the
+// level's totals, and fields and animals are slow to start.
+int NeededInAll(int code) {
+    TLevelProgress* level = CurrentLevelProgress();
+    if (!level) return 0;
+    int n = 0;
+    for (const auto& customer : level->CustomerLeft)
+        for (const auto& line : customer->ProductList)
+            if (line && line->ContentType == code) n += line->Count;
+    return n - CarriedProduct(code);
+}
+
+int Wanted(int code, bool ahead) {
+    return ahead ? NeededInAll(code) : Needed(code);
+}
+
 template <class T>
 std::vector<std::shared_ptr<T>> ObjectsOf(int type);
 
 // Big products of a good still wanted: two of the good each, brewed in the
 // cauldron.
-int BigNeeded(int code) {
-    return code >= 1 && code < contents2Big ? Needed(code + contents2Big) : 0;
+int BigNeeded(int code, bool ahead = false) {
+    return code >= 1 && code < contents2Big ? Wanted(code + contents2Big, ahead) : 0;
 }
 
-int Demand(int code, int depth = 0);
+// Units of a good worth making: what the orders want (two for each big one),
+// the feed of an animal whose product they want, and what a machine lacks for
+// a product they want. Ahead counts the customers still to come, for what
+// is sown, bought and fed; else only the served ones, for what is taken into
+// her hands.
+int Demand(int code, int depth = 0, bool ahead = false);
 
 // The feed the animals of a kind still want for the product wanted of them.
+// For her hands, feed for the customers to come only as far as the troughs
+// take it now.
 template <class Animal>
-int FeedWanted(int type, int Animal::*supply, int perProduct, int product, int depth) {
+int FeedWanted(int type, int Animal::*supply, int perProduct, int product, int depth, bool ahead) {
     auto animals = ObjectsOf<Animal>(type);
     if (animals.empty()) return 0;
-    int feed = perProduct * std::max(0, Demand(product, depth + 1));
-    for (const auto& animal : animals)
-        feed -= (*animal).*supply;
-    return std::max(0, feed);
+    int stored = 0, room = 0;
+    for (const auto& animal : animals) {
+        stored += (*animal).*supply;
+        room += std::max(0, perProduct - (*animal).*supply);
+    }
+    const int all = std::max(0, perProduct * std::max(0, Demand(product, depth + 1, true)) - stored);
+    if (ahead) return all;
+    const int now = std::max(0, perProduct * std::max(0, Demand(product, depth + 1)) - stored);
+    return std::max(now, std::min(all, room));
 }
 
-// Units of a good worth making now: what the orders want (two for each big
-// one), the feed of an animal whose product they want, and what a machine
-// lacks for a product they want.
-int Demand(int code, int depth) {
-    int n = Needed(code) + TCaldron::caldronReq * std::max(0, BigNeeded(code));
+int Demand(int code, int depth, bool ahead) {
+    int n = Wanted(code, ahead) + TCaldron::caldronReq * std::max(0, BigNeeded(code, ahead));
     if (depth > 2) return n;
     // Three of the feed for each can or box of eggs still wanted, less what
     // the troughs hold.
     if (code == contents2Wheat)
-        n += FeedWanted(objTypeCow, &TCow::supplyWheat, TAnimal::cowEatReq, contents2MilkCan, depth);
+        n += FeedWanted(objTypeCow, &TCow::supplyWheat, TAnimal::cowEatReq, contents2MilkCan, depth, ahead);
     if (code == contents2Corn)
-        n += FeedWanted(objTypeChicken, &TChicken::supplyCorn, TChicken::cornPerEggs, contents2Eggs, depth);
+        n += FeedWanted(objTypeChicken, &TChicken::supplyCorn, TChicken::cornPerEggs, contents2Eggs, depth,
+                        ahead);
     for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
         for (const auto& maker : ObjectsOf<TMaker>(type)) {
-            if (maker->finishedSupply > 0 || Demand(maker->Product(), depth + 1) <= 0) continue;
+            // Her hands bring the one missing now; the fields grow for every
+            // product still to make.
+            const int toMake = Demand(maker->Product(), depth + 1, ahead) - maker->finishedSupply;
+            if (toMake <= 0 || (!ahead && maker->finishedSupply > 0)) continue;
             for (const auto& i : maker->Recipe())
-                if (i.product == code && *i.supply <= 0) ++n;
+                if (i.product == code) n += ahead ? std::max(0, toMake - *i.supply) : *i.supply <= 0 ? 1 : 0;
         }
     return n;
+}
+
+// What is sown, bought and fed for.
+int DemandAhead(int code) {
+    return Demand(code, 0, true);
 }
 
 // Units of a good worth taking into her hands now. Big products are made one
@@ -170,10 +206,46 @@ int ProductOf(int crop) {
     return TCropGrowth::productOfCrop[size_t(crop)];
 }
 
+// Harvests the plots of a crop will still give before the clock runs out:
+// the next when it ripens, then one every growing time and a half while its
+// life lasts, less a few seconds for the walk to the barn. Null: a plot sown
+// now.
+int Yield(const TSoil* s, int crop) {
+    const TLevelProgress* level = CurrentLevelProgress();
+    if (!level || !TCropGrowth::IsCrop(crop)) return 0;
+    const double growth = TCropGrowth::growthTime[size_t(crop)] / 1000.0;
+    double left = level->TimeLeft - 10.0;
+    int life = TCropGrowth::lifeCounter[size_t(crop)];
+    if (s) {
+        if (s->plant != crop || s->IsWithered()) return 0;
+        life = s->life;
+        if (!s->IsRipe()) left -= s->growth ? (1.0 - s->growth->GetRatio()) * growth : growth;
+    } else {
+        left -= growth;
+    }
+    if (left < 0) return 0;
+    // She is seldom there the moment a plot ripens, and more plots ripen
+    // more at once: none counts for more than two.
+    return std::clamp(1 + int(left / (1.5 * growth)), 0, std::min(2, std::max(1, life)));
+}
+
+int Growing(int crop) {
+    int n = 0;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        n += Yield(s.get(), crop);
+    return n;
+}
+
+// More of the crop's product is wanted than its plots will give, and a plot
+// sown now would ripen in time.
+bool ShortOf(int crop) {
+    return DemandAhead(ProductOf(crop)) > Growing(crop) && Yield(nullptr, crop) > 0;
+}
+
 // Peacocks eat from plots with anything growing: with feathers wanted and
 // fewer than two such plots, any crop is worth sowing.
 bool PeacocksHungry() {
-    if (ObjectsOf<TMapObject>(objTypePeacock).empty() || Demand(contents2Feather) <= 0) return false;
+    if (ObjectsOf<TMapObject>(objTypePeacock).empty() || DemandAhead(contents2Feather) <= 0) return false;
     int growing = 0;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
         growing += s->plant != 0 && !s->IsWithered() ? 1 : 0;
@@ -397,7 +469,7 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     // Water for plots that ask and birds that ask: a well, when there is none.
     bool thirst = false;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        thirst = thirst || (Thirsty(*s) && Demand(ProductOf(s->plant)) > 0);
+        thirst = thirst || (Thirsty(*s) && DemandAhead(ProductOf(s->plant)) > 0);
     for (const auto& bird : ObjectsOf<TAnimal>(objTypePeacock))
         thirst = thirst || bird->animalState == TAnimal::animalStateNeedWater;
     if (thirst && f->map->GetObjectCount(objTypeWell) == 0 && CanBuy("shopwell", 0)) {
@@ -407,7 +479,7 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     }
     bool big = false;
     for (int code = 1; code <= contents2IceCream; ++code)
-        big = big || BigNeeded(code) > 0;
+        big = big || BigNeeded(code, true) > 0;
     if (big && f->map->GetObjectCount(objTypeCaldron) == 0 && CanBuy("shopcaldron", 0)) {
         nextShopVisit_ = in_.Tick() + 300;
         if (Shop(2, "shopcaldron")) PlaceBought();
@@ -415,7 +487,7 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     }
     for (const Source& src : kSources) {
         // Animals are slow: a second one for a long order.
-        const int demand = Demand(src.product);
+        const int demand = DemandAhead(src.product);
         const int wanted = demand <= 0 ? 0 : src.page == 1 && demand >= 3 ? 2 : 1;
         if (f->map->GetObjectCount(src.objType) >= wanted || !CanBuy(src.button, 0)) continue;
         nextShopVisit_ = in_.Tick() + 300;
@@ -461,11 +533,7 @@ bool FarmPlayer::Dig() {
         return false;
     bool wanted = false;
     for (int crop = 1; crop <= 6; ++crop) {
-        int growing = 0;
-        for (const auto& s : plots)
-            if (s->plant == crop && !s->IsWithered()) growing += 2;
-        if (Demand(ProductOf(crop)) > growing &&
-            (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
+        if (ShortOf(crop) && (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
             wanted = true;
     }
     if (!wanted && !PeacocksHungry()) return false;
@@ -514,7 +582,7 @@ int FreeHands() {
 std::shared_ptr<TSoil> EatenPlot() {
     std::shared_ptr<TSoil> eaten;
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (s->rodent && s->plant != 0 && Demand(ProductOf(s->plant)) > 0) eaten = s;
+        if (s->rodent && s->plant != 0 && DemandAhead(ProductOf(s->plant)) > 0) eaten = s;
     return eaten;
 }
 
@@ -625,10 +693,6 @@ int ProductOfObject(const TMapObject& o) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Eggs are taken while the hen is away from her nest: once the taking starts
 // she runs at the farmer and pecks her if she gets there first. Where she
 // will be when the farmer gets there, walking her rounds without pauses.
@@ -737,7 +801,7 @@ bool FarmPlayer::TendAnimals() {
                           [](const TMapObjectPtr& o) { return o->objType == objTypePeacock; });
     for (const auto& o : objects) {
         const int product = ProductOfObject(*o);
-        if (product == 0 || Demand(product) <= 0) continue;
+        if (product == 0 || DemandAhead(product) <= 0) continue;
         if (auto maker = std::dynamic_pointer_cast<TMaker>(o); maker && maker->finishedSupply <= 0) {
             bool lacks = false;
             for (const auto& i : maker->Recipe())
@@ -823,7 +887,7 @@ bool FarmPlayer::Powder() {
     for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
         for (const auto& maker : ObjectsOf<TMaker>(type))
             if (maker->PowderEmpty() && maker->makerState != TMaker::makerStateWaitingForMagicPowder &&
-                Demand(maker->Product()) > 0)
+                DemandAhead(maker->Product()) > 0)
                 stopped = maker;
     static constexpr Tool kPowder = {contentsMagicPowder, objTypeMagicPowder, "shoppowder", false,
                                      "powder maker",      "powder bag"};
@@ -848,6 +912,109 @@ bool FarmPlayer::Brew() {
     return false;
 }
 
+namespace {
+
+// The plots growing a wanted crop that is not ripe yet.
+int PlotsToRipen() {
+    int n = 0;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        if (s->plant != 0 && !s->IsRipe() && !s->IsWithered() && !s->IsBeingDug() &&
+            DemandAhead(ProductOf(s->plant)) > 0)
+            ++n;
+    return n;
+}
+
+} // namespace
+
+bool FarmPlayer::CastSpell() {
+    TFarmplay* f = Farm();
+    TGameProgress* progress = CurrentGameProgress();
+    if (!f || !f->magic || !f->map || !progress || !GameGUI || !GameGUI->MainMenu) return false;
+    const TMagicAdmin& magic = *f->magic;
+    if (!magic.readyForNewSpell || magic.magicState != TMagicAdmin::magicStateIdle) return false;
+    const int learnt = progress->availableMagic;
+    // The spell book's rows: cloud from magic level 3, plants 4, food 5,
+    // stock 6. What each is worth casting on, best first.
+    const char* spell = nullptr;
+    TMapObjectPtr target;
+    if (learnt >= 4 && magic.HasEnoughSpellPoints(TMagicAdmin::spellPlants) && PlotsToRipen() >= 3) {
+        spell = "spellBtnPlant";
+    } else if (learnt >= 3 && magic.HasEnoughSpellPoints(TMagicAdmin::spellCloud) &&
+               f->map->GetObjectCount(objTypeMagicCloud) == 0) {
+        // A cloud stays and waters its plots again and again.
+        for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+            if (Thirsty(*s) && DemandAhead(ProductOf(s->plant)) > 0) target = s;
+        if (target) spell = "spellBtnCloud";
+    }
+    if (!spell && learnt >= 5 && magic.HasEnoughSpellPoints(TMagicAdmin::spellFood)) {
+        // A fed cow or hen saves a round of three feeds.
+        for (int type : {objTypeCow, objTypeChicken})
+            for (const auto& animal : ObjectsOf<TAnimal>(type)) {
+                const int stored = type == objTypeCow
+                                       ? std::static_pointer_cast<TCow>(animal)->supplyWheat
+                                       : std::static_pointer_cast<TChicken>(animal)->supplyCorn;
+                if (!target && stored == 0 && animal->finishedSupply == 0 &&
+                    animal->animalState == TAnimal::animalStateIdle && Demand(ProductOfObject(*animal)) > 0)
+                    target = animal;
+            }
+        if (target) spell = "spellBtnFood";
+    }
+    if (!spell && learnt >= 6 && magic.HasEnoughSpellPoints(TMagicAdmin::spellStock)) {
+        for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
+            for (const auto& maker : ObjectsOf<TMaker>(type)) {
+                int missing = 0;
+                for (const auto& i : maker->Recipe())
+                    missing += *i.supply <= 0 ? 1 : 0;
+                if (!target && missing >= 2 && maker->finishedSupply == 0 &&
+                    maker->makerState == TMaker::makerStateIdle && Demand(maker->Product()) > 0)
+                    target = maker;
+            }
+        if (target) spell = "spellBtnStock";
+    }
+    if (!spell) return false;
+    TButtonPtr book = GameGUI->MainMenu->FindButton("spellbook");
+    if (!book) return false;
+    lastAction = std::string("spell ") + spell;
+    ClickButton(book);
+    in_.Wait(20);
+    // The book's first opening brings a hint over it: its OK first.
+    for (int i = 0; i < 4 && LevelMessages && LevelMessages->MessageWindow &&
+                    LevelMessages->MessageWindow->Active && LevelMessages->MessageWindow->Menu;
+         ++i)
+        if (TButtonPtr ok = LevelMessages->MessageWindow->Menu->FindButton("ok")) {
+            const ScreenPoint p = ButtonPoint(*ok);
+            in_.Move(p.x, p.y);
+            in_.Wait(3);
+            in_.Click(p.x, p.y);
+            in_.Wait(10);
+        }
+    TSpellbook& spells = GamePlay->spellbook;
+    TButtonPtr button = spells.Active && spells.Menu ? spells.Menu->FindButton(spell) : nullptr;
+    if (!button) {
+        in_.Click(512, 400, 2); // shut the book
+        in_.Wait(5);
+        return false;
+    }
+    const ScreenPoint p = ButtonPoint(*button);
+    in_.Move(p.x, p.y);
+    in_.Wait(2);
+    in_.Click(p.x, p.y);
+    in_.Wait(5);
+    if (target) {
+        const ScreenPoint at = ObjectPoint(*target);
+        in_.Move(at.x, at.y);
+        in_.Wait(2);
+        ClickObject(*target);
+        in_.Wait(5);
+    }
+    // A pointer still armed, or the book still open: out with a right click.
+    if ((f->player && f->player->isShowingSpellPointer) || spells.Active) {
+        in_.Click(512, 400, 2);
+        in_.Wait(5);
+    }
+    return true;
+}
+
 bool FarmPlayer::ChaseRodents() {
     const std::shared_ptr<TSoil> eaten = EatenPlot();
     static constexpr Tool kBroom = {contentsBroom, objTypeBroom, "shopbroom", true, "broom", "broom stand"};
@@ -858,7 +1025,7 @@ bool FarmPlayer::Water() {
     std::shared_ptr<TSoil> thirsty;
     // Every thirsty plot, or it withers; the wanted ones first.
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-        if (Thirsty(*s) && (!thirsty || Demand(ProductOf(s->plant)) > 0)) thirsty = s;
+        if (Thirsty(*s) && (!thirsty || DemandAhead(ProductOf(s->plant)) > 0)) thirsty = s;
     if (!thirsty) return false;
     if (Carrying(WaterBucket) > 0) {
         lastAction = "water";
@@ -879,10 +1046,7 @@ bool FarmPlayer::Sow() {
     // A wanted crop with no seeds left: to the shop, once in a while.
     for (int crop = 1; crop <= 6; ++crop) {
         if (progress->numCrops[size_t(crop)] > 0 || in_.Tick() < nextSeedVisit_) continue;
-        int growing = 0;
-        for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop && !s->IsWithered()) growing += 2;
-        if (Demand(ProductOf(crop)) > growing && CanBuy(kShopSeeds[size_t(crop)], 0)) {
+        if (ShortOf(crop) && CanBuy(kShopSeeds[size_t(crop)], 0)) {
             nextSeedVisit_ = in_.Tick() + 300;
             return BuySeeds(crop);
         }
@@ -898,11 +1062,8 @@ bool FarmPlayer::Sow() {
     int best = 0, bestShort = 0;
     for (int crop = 1; crop <= 6; ++crop) {
         if (progress->numCrops[size_t(crop)] <= 0) continue;
-        int growing = 0;
-        for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
-            if (s->plant == crop && !s->IsWithered())
-                growing += 2; // a plot gives several harvests, but slowly
-        const int shortBy = Demand(ProductOf(crop)) - growing;
+        if (Yield(nullptr, crop) <= 0) continue;
+        const int shortBy = DemandAhead(ProductOf(crop)) - Growing(crop);
         if (shortBy > bestShort) best = crop, bestShort = shortBy;
     }
     for (int crop = 1; best == 0 && crop <= 6 && PeacocksHungry(); ++crop)
@@ -952,6 +1113,7 @@ void FarmPlayer::Step() {
     // rodent gone): the animals wait a while and the fields come first.
     const std::string before = lastAction;
     if (FollowTutorial()) return;
+    if (CastSpell()) return;
     if (in_.Tick() >= restAnimalsUntil_ && (ChaseRodents() || Powder() || TendAnimals())) {
         repeats_ = lastAction == before ? repeats_ + 1 : 0;
         if (repeats_ >= 8) {
@@ -985,6 +1147,24 @@ std::string FarmPlayer::Situation() const {
                  std::to_string(a->finishedSupply) + "@" + std::to_string(int(a->mx)) + "," +
                  std::to_string(int(a->my));
     s += " feathers " + std::to_string(ObjectsOf<TMapObject>(objTypeFeather).size());
+    if (GamePlay)
+        s += "; state " + std::to_string(GamePlay->gameState) + " book " +
+             std::to_string(GamePlay->spellbook.Active) + " screen " +
+             std::to_string(Game && Game->CurrentTScreen == GameScreenBase) + " farm " +
+             std::to_string(Farm() ? Farm()->farmState : -1) + " pointer " +
+             std::to_string(Farm() && Farm()->player ? Farm()->player->isShowingSpellPointer : -1);
+    if (TFarmplay* f = Farm(); f && f->magic && f->map)
+        s += "; magic " + std::to_string(int(f->magic->spellPoints * 100)) + "% clouds " +
+             std::to_string(f->map->GetObjectCount(objTypeMagicCloud));
+    s += "; makers";
+    for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
+        for (const auto& m : ObjectsOf<TMaker>(type)) {
+            s += " " + std::to_string(type) + ":" + std::to_string(m->makerState) + "/" +
+                 std::to_string(m->finishedSupply) + "[";
+            for (const auto& i : m->Recipe())
+                s += std::to_string(i.product) + "=" + std::to_string(*i.supply) + " ";
+            s += "]";
+        }
     s += "; carried";
     if (TContainer* c = Carried())
         for (const auto& i : c->items)
@@ -1015,12 +1195,16 @@ std::string FarmPlayer::Situation() const {
 
 bool FarmPlayer::PlayLevel(int maxPasses) {
     const int64_t end = in_.Tick() + maxPasses;
-    const bool trace = std::getenv("ZF_PLAYER_TRACE") != nullptr;
+    // ZF_PLAYER_TRACE=1 prints the situation every 250 passes, a bigger
+    // number every that many.
+    const char* traceEvery = std::getenv("ZF_PLAYER_TRACE");
+    const bool trace = traceEvery != nullptr;
+    const int every = trace && std::atoi(traceEvery) > 1 ? std::atoi(traceEvery) : 250;
     int64_t nextTrace = in_.Tick();
     while (in_.Tick() < end && in_.Harness().running && !LevelWindowUp()) {
         if (trace && in_.Tick() >= nextTrace) {
             std::fprintf(stderr, "%lld %s\n", static_cast<long long>(in_.Tick()), Situation().c_str());
-            nextTrace += 250;
+            nextTrace += every;
         }
         Step();
         if (onPass) onPass();

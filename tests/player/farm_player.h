@@ -58,6 +58,8 @@ private:
     bool TendAnimals();
     bool ChaseRodents();
     bool Brew();
+    // A spell from the book when the meter pays for it and it is worth it.
+    bool CastSpell();
     bool Powder();
     // A tool taken from its stand (or its stand bought) and used on a target.
     struct Tool {
