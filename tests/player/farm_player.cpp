@@ -168,13 +168,20 @@ int DemandAhead(int code) {
     return Demand(code, 0, true);
 }
 
+// Units of a good ready to be taken: ripe plots, cans and eggs on planks,
+// sheep with wool, feathers on the ground.
+int ReadyToTake(int code);
+
 // Units of a good worth taking into her hands now. Big products are made one
 // at a time: singles of several goods waiting for their twins would fill her
 // three hands, and the barn takes everything she holds. The one in hand is
-// the one to finish; else the first still owed.
+// the one to finish; else one whose pair is there to take, before one still
+// growing; else the first still owed.
 int BigInHand() {
     for (int code = 1; code <= contents2IceCream; ++code)
         if (BigNeeded(code) > 0 && Needed(code) == -1) return code;
+    for (int code = 1; code <= contents2IceCream; ++code)
+        if (BigNeeded(code) > 0 && ReadyToTake(code) >= TCaldron::caldronReq) return code;
     for (int code = 1; code <= contents2IceCream; ++code)
         if (BigNeeded(code) > 0) return code;
     return 0;
@@ -691,6 +698,23 @@ int ProductOfObject(const TMapObject& o) {
         if (const auto* maker = dynamic_cast<const TMaker*>(&o)) return maker->Product();
         return 0;
     }
+}
+
+int ReadyToTake(int code) {
+    int n = 0;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        if (s->IsRipe() && !s->rodent && ProductOf(s->plant) == code) ++n;
+    if (TFarmplay* f = Farm(); f && f->map)
+        for (const auto& [key, o] : f->map->mapObjects) {
+            if (!o || o->objType == objTypeSoil || ProductOfObject(*o) != code) continue;
+            const auto* animal = dynamic_cast<const TAnimal*>(o.get());
+            if (o->objType == objTypeFeather || (o->objType == objTypeSheep && animal &&
+                                                 animal->animalState == TAnimal::animalStateReadyForShave))
+                ++n;
+            else if (o->objType == objTypeCow || o->objType == objTypeChicken)
+                n += std::max(0, o->finishedSupply);
+        }
+    return n;
 }
 
 // Eggs are taken while the hen is away from her nest: once the taking starts
