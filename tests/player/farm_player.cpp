@@ -319,6 +319,12 @@ void FarmPlayer::ClickObject(const TMapObject& o) {
     in_.Click(pick.at.x, pick.at.y);
 }
 
+void FarmPlayer::HoverAndClick(ScreenPoint p, int settle) {
+    in_.Move(p.x, p.y);
+    in_.Wait(settle);
+    in_.Click(p.x, p.y);
+}
+
 void FarmPlayer::ClickButton(const TButtonPtr& b) {
     const ScreenPoint p = ButtonPoint(*b);
     in_.Click(p.x, p.y);
@@ -518,10 +524,7 @@ bool FarmPlayer::ClearWithered() {
         ClickObject(*s);
         in_.Wait(10);
         if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
-            in_.Move(int(Farm()->btnYes->x) + Farm()->btnYes->w / 2,
-                     int(Farm()->btnYes->y) + Farm()->btnYes->h / 2);
-            in_.Wait(2);
-            ClickButton(Farm()->btnYes);
+            HoverAndClick(ButtonPoint(*Farm()->btnYes));
         }
         in_.Wait(5);
         if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
@@ -759,9 +762,7 @@ TMapObjectPtr FarmPlayer::ClickSupply(const TMapObject& o) {
                 if (p.x < int(o.sx) && f->map->GetObjectAtScreenPos(p.x + 1, p.y + 1, -1, -1, -1).get() == &o)
                     pick.Offer(p.x, p.y);
             }
-        in_.Move(pick.at.x, pick.at.y);
-        in_.Wait(2);
-        in_.Click(pick.at.x, pick.at.y);
+        HoverAndClick(pick.at);
         return nullptr;
     }
     // The product waits on a plank of its own, where the pointer must be.
@@ -793,9 +794,7 @@ TMapObjectPtr FarmPlayer::ClickSupply(const TMapObject& o) {
     // Something stands on the whole plank (a bird waiting for water).
     if (pick.best < 0 && f && f->map)
         return f->map->GetObjectAtScreenPos(pick.target.x + 1, pick.target.y + 1, -1, -1, -1);
-    in_.Move(pick.at.x, pick.at.y);
-    in_.Wait(2);
-    in_.Click(pick.at.x, pick.at.y);
+    HoverAndClick(pick.at);
     return nullptr;
 }
 
@@ -1006,10 +1005,7 @@ bool FarmPlayer::CastSpell() {
                     LevelMessages->MessageWindow->Active && LevelMessages->MessageWindow->Menu;
          ++i)
         if (TButtonPtr ok = LevelMessages->MessageWindow->Menu->FindButton("ok")) {
-            const ScreenPoint p = ButtonPoint(*ok);
-            in_.Move(p.x, p.y);
-            in_.Wait(3);
-            in_.Click(p.x, p.y);
+            HoverAndClick(ButtonPoint(*ok), 3);
             in_.Wait(10);
         }
     TSpellbook& spells = GamePlay->spellbook;
@@ -1019,10 +1015,7 @@ bool FarmPlayer::CastSpell() {
         in_.Wait(5);
         return false;
     }
-    const ScreenPoint p = ButtonPoint(*button);
-    in_.Move(p.x, p.y);
-    in_.Wait(2);
-    in_.Click(p.x, p.y);
+    HoverAndClick(ButtonPoint(*button));
     in_.Wait(5);
     if (target) {
         const ScreenPoint at = ObjectPoint(*target);
@@ -1174,12 +1167,11 @@ std::string FarmPlayer::Situation() const {
     if (GamePlay)
         s += "; state " + std::to_string(GamePlay->gameState) + " book " +
              std::to_string(GamePlay->spellbook.Active) + " screen " +
-             std::to_string(Game && Game->CurrentTScreen == GameScreenBase) + " farm " +
-             std::to_string(Farm() ? Farm()->farmState : -1) + " pointer " +
-             std::to_string(Farm() && Farm()->player ? Farm()->player->isShowingSpellPointer : -1);
+             std::to_string(Game && Game->CurrentTScreen == GameScreenBase);
     if (TFarmplay* f = Farm(); f && f->magic && f->map)
         s += "; magic " + std::to_string(int(f->magic->spellPoints * 100)) + "% clouds " +
-             std::to_string(f->map->GetObjectCount(objTypeMagicCloud));
+             std::to_string(f->map->GetObjectCount(objTypeMagicCloud)) + " pointer " +
+             std::to_string(f->player ? f->player->isShowingSpellPointer : -1);
     s += "; makers";
     for (int type : {objTypeSweaterMaker, objTypePieMaker, objTypeIceCreamMaker})
         for (const auto& m : ObjectsOf<TMaker>(type)) {

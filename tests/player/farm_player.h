@@ -4,6 +4,7 @@
 // through the game's objects, never writing them, and acts only through
 // synthetic clicks and keys at the screen positions of what it aims at.
 #include "player/player_input.h"
+#include "support/screen_points.h"
 
 #include <functional>
 #include <memory>
@@ -75,6 +76,9 @@ private:
     std::shared_ptr<TMapObject> ClickSupply(const TMapObject& o);
     bool WaterBird(const TAnimal& bird, bool freeSlot);
     void ClickButton(const std::shared_ptr<TButton>& b);
+    // The pointer rests on the point for settle passes, so the game
+    // highlights what is under it, then clicks.
+    void HoverAndClick(ScreenPoint p, int settle = 2);
 
     PlayerInput& in_;
     int64_t nextShopVisit_ = 0;
