@@ -20,6 +20,7 @@
 #include "level_ui/game_gui.h"
 #include "level_ui/game_menu.h"
 #include "platform/byte_stream.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "player/farm_player.h"
 #include "player/game_view.h"
@@ -191,6 +192,7 @@ struct CampaignRun {
     int mode = GameModeNormal;
     uint64_t seed = 1; // where in each level the player leaves and continues
     fs::path from;     // Robin's files to start on; a new profile when empty
+    bool resume = false; // continue the saved game in from instead of a new one
     int levels = 2;
     // Once a chapter, at its first start window, the game is stopped without
     // its quit-time save and the next run continues from the files.
@@ -258,6 +260,9 @@ struct Session {
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
         if (!h->Start()) return false;
+        // Other draws of the game's chances (rodents, eating and growing
+        // times) for the same play.
+        if (const int draw = EnvInt("ZF_CAMPAIGN_DRAW", 0)) plat::SeedRnd(draw);
         in = std::make_unique<PlayerInput>(*h);
         player = std::make_unique<FarmPlayer>(*in);
         in->Wait(2);
@@ -328,14 +333,18 @@ void PlayCampaign(CampaignRun& run) {
     } else {
         ToTheTitleAsRobin(*s.in);
     }
-    ClickWhenThere(*s.in, GameTitleScreen->Menu->FindButton("play"));
-    s.in->Wait(60);
-    const TButtonPtr modeButton = ModeButton(run.mode);
-    if (!modeButton || modeButton->Disabled) {
-        run.stoppedAt = std::string(ModeName(run.mode)) + " mode is locked";
-        return;
+    if (run.resume) {
+        ContinueTheGame(*s.in, run.mode);
+    } else {
+        ClickWhenThere(*s.in, GameTitleScreen->Menu->FindButton("play"));
+        s.in->Wait(60);
+        const TButtonPtr modeButton = ModeButton(run.mode);
+        if (!modeButton || modeButton->Disabled) {
+            run.stoppedAt = std::string(ModeName(run.mode)) + " mode is locked";
+            return;
+        }
+        ClickWhenThere(*s.in, modeButton);
     }
-    ClickWhenThere(*s.in, modeButton);
 
     int shotChapter = 0, restartedChapter = 1;
     // One more start window than levels played, for its files.
@@ -416,8 +425,10 @@ void PlayCampaign(CampaignRun& run) {
         std::mt19937 rng(uint32_t(run.seed * 1000003u + uint64_t(n)));
         const int64_t leaveAt = start + std::uniform_int_distribution<int>(200, 2500)(rng);
         bool left = false;
+        const bool trace = std::getenv("ZF_PLAYER_TRACE") != nullptr;
         auto leaveAndContinue = [&] {
             left = true;
+            if (trace) std::fprintf(stderr, "leaving: %s\n", s.player->Situation().c_str());
             // A level whose lesson ran when it started is, by design, not
             // saved midway: the game has nothing unsaved then.
             const bool lesson = !CurrentSaveData || !CurrentSaveData->hasUnsavedGameplay;
@@ -443,6 +454,7 @@ void PlayCampaign(CampaignRun& run) {
                     s.in->Key(plat::vk::Return);
                 s.in->Wait(1);
             }
+            if (trace) std::fprintf(stderr, "back: %s\n", s.player->Situation().c_str());
         };
         // A customer served whole is on her way out, and a saved game brings
         // her back gone, by design: the player leaves when none is walking
@@ -540,7 +552,9 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
     // Expert and extra open once the normal campaign is finished: they are
     // played on Robin's files from its end. ZF_CAMPAIGN_NORMAL_END keeps
     // those files (or starts on them when they are there already), and
-    // ZF_CAMPAIGN_MODES picks modes ("normal,expert").
+    // ZF_CAMPAIGN_MODES picks modes ("normal,expert"). ZF_CAMPAIGN_COPIES
+    // keeps the files of every start window, and ZF_CAMPAIGN_RESUME continues
+    // from one of them (with ZF_CAMPAIGN_LEVELS, a few levels from there).
     const char* keep = std::getenv("ZF_CAMPAIGN_NORMAL_END");
     const fs::path normalEnd =
         keep ? fs::path(keep)
@@ -553,15 +567,18 @@ TEST(LongCampaign, EveryModeAsFarAsThePlayerGets) {
         run.mode = mode;
         run.levels = EnvInt("ZF_CAMPAIGN_LEVELS", kCampaignLevels);
         run.shotsFolder = shots;
-        run.copies = fs::temp_directory_path() / ("zf-long-" + std::to_string(::getpid()));
+        const char* copies = std::getenv("ZF_CAMPAIGN_COPIES");
+        run.copies = copies ? fs::path(copies) / ModeName(mode)
+                            : fs::temp_directory_path() / ("zf-long-" + std::to_string(::getpid()));
         if ((mode == GameModeExpert || mode == GameModeExtra) && fs::exists(normalEnd)) run.from = normalEnd;
+        if (const char* resume = std::getenv("ZF_CAMPAIGN_RESUME")) run.from = resume, run.resume = true;
         fs::remove_all(run.copies);
         PlayCampaign(run);
         if (mode == GameModeNormal && run.ended) {
             fs::remove_all(normalEnd);
             fs::copy(run.copies / "end", normalEnd, fs::copy_options::recursive);
         }
-        fs::remove_all(run.copies);
+        if (!copies) fs::remove_all(run.copies);
         std::cout << Summary(run) << std::endl;
         runs.push_back(run);
     }

@@ -243,10 +243,15 @@ int Growing(int crop) {
     return n;
 }
 
-// More of the crop's product is wanted than its plots will give, and a plot
-// sown now would ripen in time.
-bool ShortOf(int crop) {
-    return DemandAhead(ProductOf(crop)) > Growing(crop) && Yield(nullptr, crop) > 0;
+// How much more of the crop's product is wanted (by the served customers,
+// or ahead by all) than its plots will give, when a plot sown now would
+// ripen in time.
+int ShortBy(int crop, bool ahead) {
+    return Yield(nullptr, crop) > 0 ? Demand(ProductOf(crop), 0, ahead) - Growing(crop) : 0;
+}
+
+bool ShortOf(int crop, bool ahead = true) {
+    return ShortBy(crop, ahead) > 0;
 }
 
 // Peacocks eat from plots with anything growing: with feathers wanted and
@@ -462,6 +467,21 @@ bool FarmPlayer::PlaceBought() {
     return false;
 }
 
+namespace {
+
+// Sheep feed themselves and cost little: as many as grow the wool wanted in
+// the time left, at a wool every three meals, and half as long again for
+// the waits to be shorn.
+int SheepFor(int wool) {
+    const TLevelProgress* level = CurrentLevelProgress();
+    if (!level) return 1;
+    const double cycle = 1.5 * TAnimal::sheepEatReq * TAnimal::sheepEatTime / 1000.0;
+    const double left = std::max(30.0, level->TimeLeft - 10.0);
+    return std::clamp(int(std::ceil(wool * cycle / left)), 1, 4);
+}
+
+} // namespace
+
 bool FarmPlayer::BuyWhatOrdersNeed() {
     if (in_.Tick() < nextShopVisit_) return false;
     struct Source {
@@ -501,7 +521,8 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     for (const Source& src : kSources) {
         // Animals are slow: a second one for a long order.
         const int demand = DemandAhead(src.product);
-        const int wanted = demand <= 0 ? 0 : src.page == 1 && demand >= 3 ? 2 : 1;
+        int wanted = demand <= 0 ? 0 : src.page == 1 && demand >= 3 ? 2 : 1;
+        if (src.product == contents2Wool && demand > 0) wanted = std::max(wanted, SheepFor(demand));
         if (f->map->GetObjectCount(src.objType) >= wanted || !CanBuy(src.button, 0)) continue;
         nextShopVisit_ = in_.Tick() + 300;
         if (!Shop(src.page, src.button)) return true;
@@ -511,27 +532,53 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     return false;
 }
 
+void FarmPlayer::RemovePlot(const TSoil& plot, const char* why) {
+    TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
+    if (!remove) return;
+    lastAction = why;
+    ClickButton(remove);
+    in_.Wait(3);
+    ClickObject(plot);
+    in_.Wait(10);
+    if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes)
+        HoverAndClick(ButtonPoint(*Farm()->btnYes));
+    in_.Wait(5);
+    if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
+}
+
 bool FarmPlayer::ClearWithered() {
-    if (!GameGUI || !GameGUI->MainMenu) return false;
-    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
-        if (!s->IsWithered()) continue;
-        // A dead plot is cleared first: the remove tool, then yes.
-        TButtonPtr remove = GameGUI->MainMenu->FindButton("remove");
-        if (!remove) break;
-        lastAction = "remove withered";
-        ClickButton(remove);
-        in_.Wait(3);
-        ClickObject(*s);
-        in_.Wait(10);
-        if (Farm()->farmState == TFarmplay::farmStateAskDeleteItem && Farm()->btnYes) {
-            HoverAndClick(ButtonPoint(*Farm()->btnYes));
+    if (!GameGUI || !GameGUI->MainMenu || !GameGUI->MainMenu->FindButton("remove")) return false;
+    // A dead plot is cleared first.
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
+        if (s->IsWithered()) {
+            RemovePlot(*s, "remove withered");
+            return true;
         }
-        in_.Wait(5);
-        if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
-        return true;
-    }
     return false;
 }
+
+namespace {
+
+// On a full field, the plot whose harvests are missed least: one whose crop
+// the other plots grow enough of, a crop nobody wants first. The farm is
+// kept from level to level, and its field fills with the crops of old orders.
+// A served customer waiting for a crop the field lacks holds up the ones
+// behind her: then only what she and the other served ones want counts.
+std::shared_ptr<TSoil> PlotToGiveUp(bool ahead) {
+    std::shared_ptr<TSoil> best;
+    int bestSpare = -1;
+    for (const auto& s : ObjectsOf<TSoil>(objTypeSoil)) {
+        if (s->plant == 0 || s->IsWithered() || s->IsBeingDug() || s->rodent) continue;
+        const int wanted = std::max(0, Demand(ProductOf(s->plant), 0, ahead));
+        const int spare = Growing(s->plant) - Yield(s.get(), s->plant) - wanted;
+        if (spare < 0) continue;
+        const int score = spare + (wanted == 0 ? 100 : 0);
+        if (score > bestSpare) best = s, bestSpare = score;
+    }
+    return best;
+}
+
+} // namespace
 
 bool FarmPlayer::Dig() {
     TGameProgress* progress = CurrentGameProgress();
@@ -539,12 +586,19 @@ bool FarmPlayer::Dig() {
     auto plots = ObjectsOf<TSoil>(objTypeSoil);
     for (const auto& s : plots)
         if ((s->plant == 0 && !s->rodent && !s->IsWithered()) || s->IsBeingDug()) return false;
-    if (std::count_if(plots.begin(), plots.end(), [](const auto& s) { return !s->IsWithered(); }) >= 12)
-        return false;
-    bool wanted = false;
+    bool wanted = false, wantedNow = false;
     for (int crop = 1; crop <= 6; ++crop) {
-        if (ShortOf(crop) && (progress->numCrops[size_t(crop)] > 0 || CanBuy(kShopSeeds[size_t(crop)], 0)))
-            wanted = true;
+        if (progress->numCrops[size_t(crop)] <= 0 && !CanBuy(kShopSeeds[size_t(crop)], 0)) continue;
+        wanted = wanted || ShortOf(crop);
+        wantedNow = wantedNow || ShortOf(crop, false);
+    }
+    if (std::count_if(plots.begin(), plots.end(), [](const auto& s) { return !s->IsWithered(); }) >= 12) {
+        // No room for another plot: one of the crop in good supply makes way.
+        auto spare = wantedNow ? PlotToGiveUp(false) : nullptr;
+        if (!spare && wanted) spare = PlotToGiveUp(true);
+        if (!spare) return false;
+        RemovePlot(*spare, "give up plot");
+        return true;
     }
     if (!wanted && !PeacocksHungry()) return false;
     // Next to the plots there are, in the field's upper left first.
@@ -686,6 +740,13 @@ bool FarmPlayer::FetchBox() {
 
 namespace {
 
+// She holds more of a good than the served customers still want: the rest
+// may go into a trough or a machine. A customer served whole makes room for
+// the next; feed only makes goods for later.
+bool SpareInHand(int code) {
+    return CarriedProduct(code) > 0 && Needed(code) < 0;
+}
+
 int ProductOfObject(const TMapObject& o) {
     switch (o.objType) {
     case objTypeSheep:
@@ -820,15 +881,27 @@ bool FarmPlayer::TendAnimals() {
     std::vector<TMapObjectPtr> objects;
     for (const auto& [key, o] : f->map->mapObjects)
         if (o) objects.push_back(o);
-    std::stable_partition(objects.begin(), objects.end(),
-                          [](const TMapObjectPtr& o) { return o->objType == objTypePeacock; });
+    // Peacocks first; of the cows and hens, the one furthest from its next
+    // can or eggs first, or the first fed of two gets all the feed and the
+    // other stands idle.
+    auto rank = [](const TMapObjectPtr& o) {
+        if (o->objType == objTypePeacock) return -10;
+        const auto* animal = dynamic_cast<const TAnimal*>(o.get());
+        int stored = -1;
+        if (const auto* cow = dynamic_cast<const TCow*>(o.get())) stored = cow->supplyWheat;
+        if (const auto* hen = dynamic_cast<const TChicken*>(o.get())) stored = hen->supplyCorn;
+        if (!animal || stored < 0) return 0;
+        return stored + animal->currentlyEaten + (animal->finishedSupply > 0 ? 3 : 0) - 3;
+    };
+    std::stable_sort(objects.begin(), objects.end(),
+                     [&](const TMapObjectPtr& a, const TMapObjectPtr& b) { return rank(a) < rank(b); });
     for (const auto& o : objects) {
         const int product = ProductOfObject(*o);
         if (product == 0 || DemandAhead(product) <= 0) continue;
         if (auto maker = std::dynamic_pointer_cast<TMaker>(o); maker && maker->finishedSupply <= 0) {
             bool lacks = false;
             for (const auto& i : maker->Recipe())
-                if (*i.supply <= 0 && CarriedProduct(i.product) > 0) lacks = true;
+                if (*i.supply <= 0 && SpareInHand(i.product)) lacks = true;
             if (lacks) {
                 lastAction = "fill maker";
                 ClickObject(*o);
@@ -860,12 +933,12 @@ bool FarmPlayer::TendAnimals() {
             return true;
         }
         if (auto cow = std::dynamic_pointer_cast<TCow>(o);
-            cow && cow->supplyWheat < TAnimal::cowEatReq && CarriedProduct(contents2Wheat) > 0) {
+            cow && cow->supplyWheat < TAnimal::cowEatReq && SpareInHand(contents2Wheat)) {
             lastAction = "feed cow";
             ClickObject(*o);
             return true;
         }
-        if (hen && hen->supplyCorn < TChicken::cornPerEggs && CarriedProduct(contents2Corn) > 0) {
+        if (hen && hen->supplyCorn < TChicken::cornPerEggs && SpareInHand(contents2Corn)) {
             lastAction = "feed hens";
             ClickObject(*o);
             return true;
@@ -1075,13 +1148,23 @@ bool FarmPlayer::Sow() {
             break;
         }
     if (!empty) return false;
-    // The crop whose product is wanted most beyond what grows already.
-    int best = 0, bestShort = 0;
-    for (int crop = 1; crop <= 6; ++crop) {
-        if (progress->numCrops[size_t(crop)] <= 0) continue;
-        if (Yield(nullptr, crop) <= 0) continue;
-        const int shortBy = DemandAhead(ProductOf(crop)) - Growing(crop);
-        if (shortBy > bestShort) best = crop, bestShort = shortBy;
+    // The crop whose product is wanted most beyond what grows already, for
+    // each plot it has: by the served customers first, then by all. A crop
+    // wanted by the dozen for feed would take every plot from one wanted by
+    // two.
+    const auto plots = ObjectsOf<TSoil>(objTypeSoil);
+    int best = 0;
+    for (bool ahead : {false, true}) {
+        double bestShort = 0;
+        for (int crop = 1; crop <= 6; ++crop) {
+            if (progress->numCrops[size_t(crop)] <= 0) continue;
+            const auto sown = std::count_if(plots.begin(), plots.end(), [&](const auto& p) {
+                return p->plant == crop && !p->IsWithered();
+            });
+            if (const double n = ShortBy(crop, ahead) / (1.0 + double(sown)); n > bestShort)
+                best = crop, bestShort = n;
+        }
+        if (best) break;
     }
     for (int crop = 1; best == 0 && crop <= 6 && PeacocksHungry(); ++crop)
         if (progress->numCrops[size_t(crop)] > 0) best = crop;

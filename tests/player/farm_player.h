@@ -56,6 +56,8 @@ private:
     bool BuyWhatOrdersNeed();
     bool Dig();
     bool ClearWithered();
+    // The remove tool on a plot, then yes.
+    void RemovePlot(const TSoil& plot, const char* why);
     bool TendAnimals();
     bool ChaseRodents();
     bool Brew();
