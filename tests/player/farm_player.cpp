@@ -254,6 +254,12 @@ bool ShortOf(int crop, bool ahead = true) {
     return ShortBy(crop, ahead) > 0;
 }
 
+bool CropsShort() {
+    for (int crop = 1; crop <= 6; ++crop)
+        if (ShortOf(crop)) return true;
+    return false;
+}
+
 // Peacocks eat from plots with anything growing: with feathers wanted and
 // fewer than two such plots, any crop is worth sowing.
 bool PeacocksHungry() {
@@ -393,6 +399,15 @@ bool Free(int column, int row, int width, int height, int margin) {
     for (int r = row - margin; r < row + height + margin; ++r)
         for (int c = column - margin; c < column + width + margin; ++c)
             if (f->map->GetObjectAtMapPosition(c, r, -1)) return false;
+    // Nor on a peacock: birds keep no tiles, and one under a new object never
+    // walks out.
+    for (const auto& [key, o] : f->map->mapObjects)
+        if (o && o->objType == objTypePeacock) {
+            const int bc = int(o->mx), br = int(o->my);
+            if (bc + o->tileWidth > column - 1 && bc < column + width + 1 && br + o->tileHeight > row - 1 &&
+                br < row + height + 1)
+                return false;
+        }
     // Not on the farmer either: she would be walled in.
     if (f->player) {
         const int fc = TFarmplay::ScreenToMapX(int(f->player->sx)),
@@ -1223,8 +1238,10 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
-        ClearWithered()) {
+    // Dead plots make way first while a crop is short: the field shrinks
+    // fast as old plots wear out.
+    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() ||
+        (CropsShort() && ClearWithered()) || Dig() || ClearWithered()) {
         in_.Wait(2);
         return;
     }
