@@ -254,12 +254,6 @@ bool ShortOf(int crop, bool ahead = true) {
     return ShortBy(crop, ahead) > 0;
 }
 
-bool CropsShort() {
-    for (int crop = 1; crop <= 6; ++crop)
-        if (ShortOf(crop)) return true;
-    return false;
-}
-
 // Peacocks eat from plots with anything growing: with feathers wanted and
 // fewer than two such plots, any crop is worth sowing.
 bool PeacocksHungry() {
@@ -1238,10 +1232,8 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    // Dead plots make way first while a crop is short: the field shrinks
-    // fast as old plots wear out.
-    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() ||
-        (CropsShort() && ClearWithered()) || Dig() || ClearWithered()) {
+    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
+        ClearWithered()) {
         in_.Wait(2);
         return;
     }
