@@ -122,6 +122,10 @@ void TEffectHandler::RemoveAllEffects() {
     effects.clear();
 }
 
+bool TEffectHandler::Runs(const TEffectPtr& effect) const {
+    return effect && std::find(effects.begin(), effects.end(), effect) != effects.end();
+}
+
 void TEffectHandler::Logic(int linkFlag, const TEffectBarn* barn) {
     const bool playing = farm.State() == TEffectFarm::farmStatePlaying;
     for (auto it = effects.begin(); it != effects.end();) {

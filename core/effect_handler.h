@@ -82,6 +82,9 @@ public:
     // out by themselves.
     void RemoveEffect(const TEffectPtr& effect);
     void RemoveAllEffects();
+    // The effect is still among the running ones (a removed one is never
+    // done).
+    bool Runs(const TEffectPtr& effect) const;
     // One logic tick of every effect, then of the plant spell and the manager.
     // With linkFlag set, a fly-to-barn flight that ends marks its linked
     // flights done too.

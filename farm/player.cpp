@@ -2,10 +2,12 @@
 
 #include "core/animation_record.h"
 #include "core/corrupt_save.h"
+#include "core/effect_handler.h"
 #include "core/game_progress.h"
 #include "core/mouse_clicks.h"
 #include "core/save_data.h"
 #include "farm/container.h"
+#include "farm/farm_access.h"
 #include "farm/farm_map.h"
 #include "farm/farm_play.h"
 #include "farm/farm_sound.h"
@@ -382,6 +384,12 @@ void TPlayer::StartWaveWandState(int flag, const MVQueueItem* item) {
     std::shared_ptr<TMapObject> object = item->objectReference;
     object->StartAction(item->wasMouseAboveFinishedSupply);
     waitForEffect = object->objType == kObjTypeBarn ? nullptr : object->effect;
+    // An object keeps the last flight sent to it, and one that a level's end
+    // dropped on its way is never done: waiting on it would hold her there
+    // for good.
+    if (waitForEffect && !waitForEffect->done)
+        if (TEffectHandler* effects = LevelEffects(); !effects || !effects->Runs(waitForEffect))
+            waitForEffect = nullptr;
     if (object->objType == kObjTypeFeather && map) map->RemoveObject(object);
 }
 

@@ -2,10 +2,12 @@
 // clicks one wand movement serves, eggs and pecks, the cauldron, her entrance,
 // the pointer modes and the farmer record of the saved game.
 #include "core/corrupt_save.h"
+#include "core/effect_handler.h"
 #include "core/save_data.h"
 #include "farm/container.h"
 #include "farm/farm_play.h"
 #include "farm/farm_sound.h"
+#include "farm/game_play.h"
 #include "farm/magic.h"
 #include "farm/player.h"
 #include "farm/player_links.h"
@@ -258,14 +260,42 @@ TEST_F(PlayerTest, TheEntrance) {
     EXPECT_EQ(player.playerState, P::playerStateIdle);
 }
 
-TEST_F(PlayerTest, AWandActionDoesNotWaitForAFlightOfAnEarlierLevel) {
-    auto well = Object(objTypeWell, 10);
-    // An earlier action's flight, dropped at the level's end and never done.
-    player.waitForEffect = std::make_shared<TEffect>();
-    player.StartEntranceState();
-    Click(well);
-    ASSERT_TRUE(TicksUntil([&] { return player.queue->items.empty(); }));
-    EXPECT_EQ(well->started, std::vector<int>{1});
+TEST_F(PlayerTest, AWandActionWaitsOnlyForAFlightStillOnItsWay) {
+    // A level's end drops the flights on their way, and a dropped one is
+    // never done: hers from the last level, or the last one sent to the
+    // object she works at now, which it keeps. Only a running one holds her.
+    struct Case {
+        const char* name;
+        bool onTheObject, running;
+        bool waits;
+    } const cases[] = {
+        {"her own from the last level", false, false, false},
+        {"the object's, dropped", true, false, false},
+        {"the object's, on its way", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GamePlay = std::make_unique<TGamePlay>();
+        map.mapObjects.clear();
+        ClearMask(map);
+        auto pie = Object(objTypePieMaker, P::playerStateStartHarvesting);
+        const auto flight = std::make_shared<TEffect>();
+        if (c.running) GamePlay->effectHandler->effects.push_back(flight);
+        if (c.onTheObject)
+            pie->effect = flight;
+        else
+            player.waitForEffect = flight;
+        player.StartEntranceState();
+        Click(pie);
+        const bool done = TicksUntil([&] { return player.queue->items.empty(); });
+        EXPECT_EQ(!done, c.waits);
+        EXPECT_EQ(pie->started, std::vector<int>{0});
+        if (c.waits) {
+            flight->done = 1;
+            EXPECT_TRUE(TicksUntil([&] { return player.queue->items.empty(); })) << "once it has arrived";
+        }
+        GamePlay.reset();
+    }
 }
 
 TEST_F(PlayerTest, PointerModes) {
