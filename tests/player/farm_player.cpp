@@ -557,7 +557,7 @@ void FarmPlayer::RemovePlot(const TSoil& plot, const char* why) {
 
 bool FarmPlayer::ClearWithered() {
     if (!GameGUI || !GameGUI->MainMenu || !GameGUI->MainMenu->FindButton("remove")) return false;
-    // A dead plot is cleared first.
+    // A dead plot takes room a new one could have.
     for (const auto& s : ObjectsOf<TSoil>(objTypeSoil))
         if (s->IsWithered()) {
             RemovePlot(*s, "remove withered");
