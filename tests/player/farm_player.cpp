@@ -14,6 +14,7 @@
 #include "farm/magic.h"
 #include "farm/maker.h"
 #include "farm/map_object.h"
+#include "farm/peacock.h"
 #include "farm/player.h"
 #include "farm/soil.h"
 #include "framework/game.h"
@@ -468,7 +469,9 @@ bool FarmPlayer::PlaceBought() {
                 lastAction = "place";
                 in_.Click(x, y);
                 in_.Wait(5);
-                if (f->farmState != TFarmplay::farmStateMovingObjects) return true;
+                // A bought object ends move mode; a moved one leaves it on.
+                if (f->farmState != TFarmplay::farmStateMovingObjects || !f->movedObject->objectReference)
+                    return true;
             }
     // Nowhere to put it: give it back unpaid.
     in_.Click(512, 400, 2);
@@ -491,7 +494,49 @@ int SheepFor(int wool) {
 
 } // namespace
 
-bool FarmPlayer::BuyWhatOrdersNeed() {
+void FarmPlayer::WatchPeacocks() {
+    TFarmplay* f = Farm();
+    if (!f || !f->map) return;
+    for (const auto& [key, o] : f->map->mapObjects) {
+        const auto* bird = o && o->objType == objTypePeacock ? dynamic_cast<const TAnimal*>(o.get()) : nullptr;
+        if (!bird) continue;
+        const int state = bird->animalState;
+        const bool walking = state == TPeacock::animalStateWalkToPlant ||
+                             state == TPeacock::animalStateWalkToSheddingPlace ||
+                             state == TPeacock::animalStateWalkToRestingPlace;
+        BirdSeen& seen = birdsSeen_[key];
+        if (!walking || seen.since == 0 || std::hypot(o->sx - seen.x, o->sy - seen.y) > 20)
+            seen = {o->sx, o->sy, in_.Tick()};
+    }
+}
+
+bool FarmPlayer::FreeStuckPeacock() {
+    // Half a minute walking on the spot.
+    constexpr int64_t kStuck = 750;
+    TFarmplay* f = Farm();
+    if (!f || !f->map || !GameGUI || !GameGUI->MainMenu || DemandAhead(contents2Feather) <= 0) return false;
+    const TButtonPtr move = GameGUI->MainMenu->FindButton("move");
+    if (!move) return false;
+    for (const auto& [key, o] : f->map->mapObjects) {
+        const auto seen = birdsSeen_.find(key);
+        if (!o || o->objType != objTypePeacock || seen == birdsSeen_.end() ||
+            in_.Tick() - seen->second.since < kStuck)
+            continue;
+        // The shop sells no third bird. Moved, she walks again; what the
+        // pointer picks up there may be what covers her, which frees her too.
+        // Step places it as it places what was bought.
+        lastAction = "move stuck peacock";
+        birdsSeen_.erase(seen);
+        ClickButton(move);
+        in_.Wait(3);
+        HoverAndClick(ObjectPoint(*o), 3);
+        in_.Wait(3);
+        return true;
+    }
+    return false;
+}
+
+bool FarmPlayer::BuyWhatOrdersNeed(bool onlyMissing) {
     if (in_.Tick() < nextShopVisit_) return false;
     struct Source {
         int product, objType;
@@ -514,7 +559,7 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
         thirst = thirst || (Thirsty(*s) && DemandAhead(ProductOf(s->plant)) > 0);
     for (const auto& bird : ObjectsOf<TAnimal>(objTypePeacock))
         thirst = thirst || bird->animalState == TAnimal::animalStateNeedWater;
-    if (thirst && f->map->GetObjectCount(objTypeWell) == 0 && CanBuy("shopwell", 0)) {
+    if (!onlyMissing && thirst && f->map->GetObjectCount(objTypeWell) == 0 && CanBuy("shopwell", 0)) {
         nextShopVisit_ = in_.Tick() + 300;
         if (Shop(2, "shopwell")) PlaceBought();
         return true;
@@ -522,7 +567,7 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
     bool big = false;
     for (int code = 1; code <= contents2IceCream; ++code)
         big = big || BigNeeded(code, true) > 0;
-    if (big && f->map->GetObjectCount(objTypeCaldron) == 0 && CanBuy("shopcaldron", 0)) {
+    if (!onlyMissing && big && f->map->GetObjectCount(objTypeCaldron) == 0 && CanBuy("shopcaldron", 0)) {
         nextShopVisit_ = in_.Tick() + 300;
         if (Shop(2, "shopcaldron")) PlaceBought();
         return true;
@@ -532,7 +577,8 @@ bool FarmPlayer::BuyWhatOrdersNeed() {
         const int demand = DemandAhead(src.product);
         int wanted = demand <= 0 ? 0 : src.page == 1 && demand >= 3 ? 2 : 1;
         if (src.product == contents2Wool && demand > 0) wanted = std::max(wanted, SheepFor(demand));
-        if (f->map->GetObjectCount(src.objType) >= wanted || !CanBuy(src.button, 0)) continue;
+        const int have = f->map->GetObjectCount(src.objType);
+        if (have >= wanted || (onlyMissing && have > 0) || !CanBuy(src.button, 0)) continue;
         nextShopVisit_ = in_.Tick() + 300;
         if (!Shop(src.page, src.button)) return true;
         PlaceBought();
@@ -553,6 +599,16 @@ void FarmPlayer::RemovePlot(const TSoil& plot, const char* why) {
         HoverAndClick(ButtonPoint(*Farm()->btnYes));
     in_.Wait(5);
     if (Farm()->player && Farm()->player->isShowingDeletePointer) in_.Click(512, 400, 2);
+}
+
+bool FarmPlayer::GrowField() {
+    if (ObjectsOf<TSoil>(objTypeSoil).size() < 12) return Dig();
+    // A field of twelve, dead plots and all: those make room first while a
+    // served customer waits for a crop. Dug beside them, the field spread
+    // over the farm and withered faster than she could water it.
+    for (int crop = 1; crop <= 6; ++crop)
+        if (ShortOf(crop, false)) return ClearWithered();
+    return false;
 }
 
 bool FarmPlayer::ClearWithered() {
@@ -952,8 +1008,12 @@ bool FarmPlayer::TendAnimals() {
             ClickObject(*o);
             return true;
         }
+        // Water only while more feathers are owed than lie about: 020 and
+        // 026 spent a quarter of the level at the well for birds whose
+        // feathers lay on the grass.
         if (auto bird = std::dynamic_pointer_cast<TAnimal>(o);
-            bird && o->objType == objTypePeacock && WaterBird(*bird, freeSlot))
+            bird && o->objType == objTypePeacock && DemandAhead(contents2Feather) > ReadyToTake(contents2Feather) &&
+            WaterBird(*bird, freeSlot))
             return true;
     }
     return false;
@@ -1214,7 +1274,12 @@ void FarmPlayer::Step() {
         }
         return;
     }
-    if (!PlayingALevel() || FarmerBusy()) {
+    if (!PlayingALevel()) {
+        in_.Wait(2);
+        return;
+    }
+    WatchPeacocks(); // all along: a bird stands still a while at times
+    if (FarmerBusy()) {
         in_.Wait(2);
         return;
     }
@@ -1223,6 +1288,14 @@ void FarmPlayer::Step() {
     const std::string before = lastAction;
     if (FollowTutorial()) return;
     if (CastSpell()) return;
+    // The field, and an animal or maker the orders need and the farm lacks,
+    // come before the animals: their errands never run out, and a plot
+    // left bare behind them is a harvest lost each minute (extra 013: one
+    // stood empty all level while the cows were fed).
+    if (FreeStuckPeacock() || Sow() || GrowField() || BuyWhatOrdersNeed(true)) {
+        in_.Wait(2);
+        return;
+    }
     if (in_.Tick() >= restAnimalsUntil_ && (ChaseRodents() || Powder() || TendAnimals())) {
         repeats_ = lastAction == before ? repeats_ + 1 : 0;
         if (repeats_ >= 8) {
@@ -1232,7 +1305,7 @@ void FarmPlayer::Step() {
         in_.Wait(2);
         return;
     }
-    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || Sow() || BuyWhatOrdersNeed() || Dig() ||
+    if (Brew() || Harvest() || Deliver() || FetchBox() || Water() || BuyWhatOrdersNeed() || Dig() ||
         ClearWithered()) {
         in_.Wait(2);
         return;

@@ -6,7 +6,9 @@
 #include "player/player_input.h"
 #include "support/screen_points.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -53,7 +55,10 @@ private:
     bool Shop(int page, const char* button);
     // Puts what the shop handed over on the first free tiles that take it.
     bool PlaceBought();
-    bool BuyWhatOrdersNeed();
+    // With onlyMissing, only an animal or maker the farm has none of.
+    bool BuyWhatOrdersNeed(bool onlyMissing = false);
+    // A new plot, or room for one.
+    bool GrowField();
     bool Dig();
     bool ClearWithered();
     // The remove tool on a plot, then yes.
@@ -82,7 +87,18 @@ private:
     // highlights what is under it, then clicks.
     void HoverAndClick(ScreenPoint p, int settle = 2);
 
+    // A peacock under an object starts its walk again every tick, on the
+    // spot, for the rest of the campaign: watched every step, moved in
+    // move mode once seen so.
+    void WatchPeacocks();
+    bool FreeStuckPeacock();
+
     PlayerInput& in_;
+    struct BirdSeen {
+        float x = 0, y = 0;
+        int64_t since = 0;
+    };
+    std::map<std::string, BirdSeen> birdsSeen_; // by map key
     int64_t nextShopVisit_ = 0;
     int64_t nextSeedVisit_ = 0;
     int64_t restAnimalsUntil_ = 0;
