@@ -477,7 +477,10 @@ void PlayCampaign(CampaignRun& run) {
                 noneLeaving())
                 leaveAndContinue();
             const TLevelProgress* l = CurrentLevelProgress();
-            if (run.shotsFolder.empty() || chapter <= shotChapter || !l) return;
+            // Not under a fade (leaving for the title screen, or back).
+            if (run.shotsFolder.empty() || chapter <= shotChapter || !l || !PlayingALevel() ||
+                Game->GameFade.Active)
+                return;
             // Halfway through the clock, or a minute in where the clock stands still.
             if (l->TimeLeft > halfTime && (s.in->Tick() - start) * s.h->msPerPass < 60000) return;
             shotChapter = chapter;
