@@ -296,13 +296,18 @@ struct Nearest {
     }
 };
 
-// A peacock other than o stands on the tile: a click there goes to the bird.
-bool BirdOnTile(const TMapObject& o, int column, int row) {
+// A peacock other than o stands on some tile of the rectangle: birds keep
+// no tiles, and a click on one goes to the bird.
+bool BirdOn(const TMapObject* o, int column, int row, int width, int height) {
     for (const auto& bird : ObjectsOf<TMapObject>(objTypePeacock))
-        if (bird.get() != &o && column >= int(bird->mx) && column < int(bird->mx) + bird->tileWidth &&
-            row >= int(bird->my) && row < int(bird->my) + bird->tileHeight)
+        if (bird.get() != o && int(bird->mx) + bird->tileWidth > column && int(bird->mx) < column + width &&
+            int(bird->my) + bird->tileHeight > row && int(bird->my) < row + height)
             return true;
     return false;
+}
+
+bool BirdOnTile(const TMapObject& o, int column, int row) {
+    return BirdOn(&o, column, row, 1, 1);
 }
 
 } // namespace
@@ -394,15 +399,9 @@ bool Free(int column, int row, int width, int height, int margin) {
     for (int r = row - margin; r < row + height + margin; ++r)
         for (int c = column - margin; c < column + width + margin; ++c)
             if (f->map->GetObjectAtMapPosition(c, r, -1)) return false;
-    // Nor on a peacock: birds keep no tiles, and one under a new object never
-    // walks out.
-    for (const auto& [key, o] : f->map->mapObjects)
-        if (o && o->objType == objTypePeacock) {
-            const int bc = int(o->mx), br = int(o->my);
-            if (bc + o->tileWidth > column - 1 && bc < column + width + 1 && br + o->tileHeight > row - 1 &&
-                br < row + height + 1)
-                return false;
-        }
+    // Nor on a peacock or beside one: a bird under a new object never walks
+    // out.
+    if (BirdOn(nullptr, column - 1, row - 1, width + 2, height + 2)) return false;
     // Not on the farmer either: she would be walled in.
     if (f->player) {
         const int fc = TFarmplay::ScreenToMapX(int(f->player->sx)),
@@ -514,14 +513,14 @@ bool FarmPlayer::FreeStuckPeacock() {
     // Half a minute walking on the spot.
     constexpr int64_t kStuck = 750;
     TFarmplay* f = Farm();
-    if (!f || !f->map || !GameGUI || !GameGUI->MainMenu || DemandAhead(contents2Feather) <= 0) return false;
-    const TButtonPtr move = GameGUI->MainMenu->FindButton("move");
-    if (!move) return false;
+    if (!f || !f->map || !GameGUI || !GameGUI->MainMenu) return false;
     for (const auto& [key, o] : f->map->mapObjects) {
         const auto seen = birdsSeen_.find(key);
         if (!o || o->objType != objTypePeacock || seen == birdsSeen_.end() ||
             in_.Tick() - seen->second.since < kStuck)
             continue;
+        const TButtonPtr move = GameGUI->MainMenu->FindButton("move");
+        if (!move || DemandAhead(contents2Feather) <= 0) return false;
         // The shop sells no third bird. Moved, she walks again; what the
         // pointer picks up there may be what covers her, which frees her too.
         // Step places it as it places what was bought.
